@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/dll.h"
+#include "model/entry.h"
+#include "model/money.h"
+
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class Host;
+
+// Longest line the reader keeps; the rest of a longer line is skipped.
+inline constexpr std::size_t kAccountLineKeep = 149;
+
+// The account's entry line: check number, month, day, year, comment length, comment,
+// Cleared/UnCleared, type keyword and amount, separated by single spaces.
+std::string EntryLine(const Entry& e);
+// Parses an entry line, cutting every field to its width; selected is 0.
+Entry ParseEntryLine(std::string_view line);
+
+// The whole file as it goes to disk. pad makes the padding of protected lines repeatable;
+// without it the padding is random (the reader ignores it either way).
+std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
+                             const std::string& password, int hasPassword,
+                             std::minstd_rand* pad = nullptr);
+
+// Writes the account atomically. Returns 1 when written, 0 when not (the old file is then
+// unchanged).
+int WriteAccountFile(const std::string& path, DLL<Entry>& entries, Cents startingBalance,
+                     const std::string& password, int hasPassword,
+                     std::minstd_rand* pad = nullptr);
+
+// Asks the user for the password of a protected file; 1 when the stored one was typed.
+using PasswordPrompt = std::function<int(const std::string& storedPassword)>;
+
+// Reads an account: entries are inserted at the front of the list, so they come out in
+// reverse file order until the caller sorts them. Returns 1 when read; 0 when the file could
+// not be read or is not an account file (after "Error Reading File"), or when the password
+// was not confirmed (the password text is then empty).
+int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
+                    Cents& startingBalance, std::string& password, int& hasPassword,
+                    const PasswordPrompt& prompt);
+
+// The same reading on bytes already in memory; no message is shown. Returns 1 when read, 0
+// when the bytes are not an account, -1 when the password was not confirmed.
+int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
+                      std::string& password, int& hasPassword, const PasswordPrompt& prompt);
+
+} // namespace corvane

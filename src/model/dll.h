@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace corvane {
+
+// Doubly linked list with 1-based positions and a cached cursor. Callers walk it by position;
+// a loop over 1..count() (or count()..1) costs one step per element because the cursor stays
+// where the last operation left it. Position 0 names the head and is valid only for Insert
+// and Seek. No operation checks its position: that is the caller's job.
+template <typename T> class DLL {
+    struct Node {
+        Node* prev = nullptr;
+        T element{};
+        Node* next = nullptr;
+    };
+
+public:
+    DLL() {
+        m_head = new Node;
+        m_tail = new Node;
+        m_head->next = m_tail;
+        m_tail->prev = m_head;
+        m_cursor = m_head;
+    }
+    ~DLL() {
+        clear();
+        delete m_head;
+        delete m_tail;
+    }
+    DLL(const DLL&) = delete;
+    DLL& operator=(const DLL&) = delete;
+
+    std::int32_t count() const { return m_count; }
+
+    T Get(std::int32_t position) {
+        Seek(position);
+        return m_cursor->element;
+    }
+
+    void Replace(std::int32_t position, const T& element) {
+        Seek(position);
+        m_cursor->element = element;
+    }
+
+    // Inserts after the element at position: 0 puts it first, count() appends.
+    void Insert(std::int32_t position, const T& element) {
+        Seek(position);
+        Node* node = new Node{m_cursor, element, m_cursor->next};
+        m_cursor->next->prev = node;
+        m_cursor->next = node;
+        ++m_count;
+    }
+
+    void Remove(std::int32_t position) {
+        Seek(position);
+        Node* node = m_cursor;
+        m_cursor = node->prev;
+        node->prev->next = node->next;
+        node->next->prev = node->prev;
+        delete node;
+        --m_count;
+        --m_cursorPosition;
+    }
+
+    // Walks from the nearest of head, cursor and last element.
+    void Seek(std::int32_t p) {
+        const std::int32_t c = m_cursorPosition;
+        const std::int32_t n = m_count;
+        if (p == 0) {
+            m_cursor = m_head;
+        } else if (p == c) {
+            // already there
+        } else if (p == n) {
+            m_cursor = m_tail->prev;
+        } else if (c - p > 0 && p <= c - p) {
+            m_cursor = m_head;
+            walkForward(p);
+        } else if (c - p > 0) {
+            walkBackward(c - p);
+        } else if (p - c > 0 && p - c < n - p) {
+            walkForward(p - c);
+        } else {
+            m_cursor = m_tail->prev;
+            walkBackward(n - p);
+        }
+        m_cursorPosition = p;
+    }
+
+    void clear() {
+        while (m_count > 0)
+            Remove(m_count);
+    }
+
+    // Node hops made by Seek since construction; lets tests see that walks stay short.
+    std::uint64_t walkSteps() const { return m_steps; }
+
+private:
+    void walkForward(std::int32_t steps) {
+        for (std::int32_t i = 0; i < steps; ++i)
+            m_cursor = m_cursor->next;
+        m_steps += static_cast<std::uint64_t>(steps);
+    }
+    void walkBackward(std::int32_t steps) {
+        for (std::int32_t i = 0; i < steps; ++i)
+            m_cursor = m_cursor->prev;
+        m_steps += static_cast<std::uint64_t>(steps);
+    }
+
+    Node* m_cursor = nullptr;
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
+    std::int32_t m_count = 0;
+    std::int32_t m_cursorPosition = 0;
+    std::uint64_t m_steps = 0;
+};
+
+} // namespace corvane

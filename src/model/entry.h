@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/fixed_text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Codes held in Entry::type.
+enum TransactionType : std::int32_t {
+    Check = 100,
+    ATMWithdrawal = 101,
+    AutomaticWithdrawal = 102,
+    OtherDebit = 103,
+    Deposit = 104,
+    Interest = 105,
+    OtherIncrease = 106,
+    DebitCard = 107,
+    Unknown = 900,
+};
+
+inline constexpr std::int32_t DebitTypes[] = {Check, ATMWithdrawal, AutomaticWithdrawal,
+                                              OtherDebit, DebitCard};
+inline constexpr std::int32_t CreditTypes[] = {Deposit, Interest, OtherIncrease};
+
+// One transaction. Plain record, copied by value everywhere.
+struct Entry {
+    std::int32_t selected = 0;
+    std::int32_t cleared = 0;
+    std::int32_t type = Unknown;
+    FixedText<10> checkNumber;
+    FixedText<4> month;
+    FixedText<4> day;
+    FixedText<6> year;
+    FixedText<31> comment;
+    FixedText<20> amount;
+
+    bool operator==(const Entry&) const = default;
+};
+
+bool IsDebitType(std::int32_t type);
+bool IsCreditType(std::int32_t type);
+
+// The account file keyword of a type ("Unknown" for any code outside 100-107).
+std::string_view TypeKeyword(std::int32_t type);
+// The code for an account file keyword; any text that is not one of the eight gives Unknown.
+std::int32_t TypeFromKeyword(std::string_view keyword);
+// The description shown in the register and in copied text: "Check (1043) " for checks.
+std::string RegisterText(const Entry& e);
+// The date as m/d/yy, taking the third and fourth characters of the year.
+std::string ShortDate(const Entry& e);
+
+} // namespace corvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// An 8-bit text in a fixed buffer of N bytes, NUL-terminated, so at most N - 1 characters.
+// Over-long input is cut; embedded NULs end the text, as they would in the stored field.
+template <std::size_t N> class FixedText {
+    static_assert(N >= 1);
+
+public:
+    static constexpr std::size_t capacity = N - 1;
+
+    FixedText() { m_text[0] = '\0'; }
+    FixedText(std::string_view s) { assign(s); } // NOLINT: implicit by design
+    FixedText(const char* s) { assign(s ? std::string_view(s) : std::string_view()); }
+
+    FixedText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    FixedText& operator=(const char* s) {
+        assign(s ? std::string_view(s) : std::string_view());
+        return *this;
+    }
+
+    void assign(std::string_view s) {
+        std::size_t n = std::min(s.size(), capacity);
+        const void* nul = std::memchr(s.data(), '\0', n);
+        if (nul)
+            n = static_cast<std::size_t>(static_cast<const char*>(nul) - s.data());
+        std::memcpy(m_text, s.data(), n);
+        std::memset(m_text + n, 0, N - n);
+    }
+
+    std::string_view view() const { return std::string_view(m_text); }
+    std::string str() const { return std::string(m_text); }
+    const char* c_str() const { return m_text; }
+    std::size_t size() const { return std::strlen(m_text); }
+    bool empty() const { return m_text[0] == '\0'; }
+
+    operator std::string_view() const { return view(); } // NOLINT
+
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+
+private:
+    char m_text[N];
+};
+
+} // namespace corvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/entry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Cents. Every sum and balance is 64-bit and saturates instead of wrapping.
+using Cents = std::int64_t;
+
+// Typed amounts may have at most this many digits before the point.
+inline constexpr int kMaxAmountWholeDigits = 13;
+
+// Validates a typed field and normalises it in place. Kinds: 'a' amount (to cents digits),
+// 'r' reminder amount (to money text with a point), 'm' month, 'd' day, 'y' two-digit year.
+// Returns 1 when valid, 0 when not (the text may then be partly changed).
+int ParseField(std::string& text, char kind);
+
+// Cents text (signed, as held or as produced by LongToText) to display text: 1234 -> 12.34,
+// 50 -> .50, 5 -> .05, 0 -> 0.00.
+std::string FormatMoney(std::string_view cents);
+std::string FormatMoney(Cents cents);
+
+// A validated one- or two-digit year to the stored four digits: below 51 is 20yy, else 19yy.
+std::string ExpandYear(std::string_view yy);
+
+// Decimal text-to-integer conversions in the manner of the C runtime: leading blanks, an
+// optional sign, then digits up to the first non-digit. They saturate rather than overflow.
+std::int64_t ParseLong(std::string_view text);
+int ParseInt(std::string_view text);
+std::string LongToText(std::int64_t value);
+
+// An amount text as cents (leading digits only; never negative).
+Cents AmountCents(std::string_view amount);
+Cents AddCents(Cents a, Cents b);
+// What the entry does to a balance: minus for debits, plus for credits, 0 for Unknown.
+Cents EntryEffect(const Entry& e);
+
+} // namespace corvane

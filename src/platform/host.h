@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class Canvas;
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// A calendar date as the user's clock gives it.
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// Clipboard formats by name; the Qt host maps them to MIME types.
+inline constexpr const char* kClipFormatCorvane = "CF_CORVANE";
+inline constexpr const char* kClipFormatText = "CF_TEXT";
+
+struct ClipItem {
+    std::string format;
+    std::string data; // 8-bit bytes as the program holds them
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filterName;       // for example "Corvane Files"
+    std::string filterPattern;    // for example "*.cor"
+    std::string defaultExtension; // appended when the typed name has none
+    std::string initialPath;
+    bool promptCreate = false;    // ask before naming a file that does not exist
+    bool promptOverwrite = false; // ask before naming one that does
+};
+
+struct FileChoice {
+    std::string path;  // full path
+    std::string title; // file name without folder
+};
+
+// One print job chosen in the print dialog: pages are drawn on its canvas.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual Canvas& canvas() = 0;
+    virtual int pageWidth() const = 0;  // printable area in device pixels
+    virtual int pageHeight() const = 0;
+    virtual int copies() const = 0;     // copies asked for; the driver makes them itself
+    virtual bool startDocument(const std::string& name) = 0;
+    virtual bool startPage() = 0;
+    virtual bool endPage() = 0;
+    virtual bool endDocument() = 0;
+    virtual void abort() = 0;
+};
+
+// Everything the program asks of the desktop goes through here, so that tests can script it.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual MessageAnswer messageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons = MessageButtons::Ok,
+                                     MessageIcon icon = MessageIcon::None) = 0;
+
+    virtual void help(int topic) = 0;
+    virtual void helpContents() = 0;
+    virtual void helpQuit() = 0;
+
+    virtual CalendarDate today() = 0;
+
+    // Replaces the whole clipboard with the given formats at once.
+    virtual bool setClipboard(const std::vector<ClipItem>& items) = 0;
+    virtual bool clipboardHas(const std::string& format) = 0;
+    virtual std::optional<std::string> clipboardData(const std::string& format) = 0;
+
+    virtual std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::unique_ptr<PrintJob> printDialog() = 0;
+};
+
+} // namespace corvane

@@ -1,0 +1,126 @@
+#include "platform/qt_canvas.h"
+
+#include "platform/qt_text.h"
+
+#include <QtMath>
+
+namespace corvane {
+
+namespace {
+QColor toQt(Colour c) { return QColor(c.r, c.g, c.b); }
+QRect toQt(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+} // namespace
+
+QtCanvas::QtCanvas(QPainter& painter) : m_painter(painter), m_metrics(painter.fontMetrics()) {
+    m_advances.fill(-1);
+}
+
+int QtCanvas::charAdvance(unsigned char c) {
+    int& advance = m_advances[c];
+    if (advance < 0)
+        advance = m_metrics.horizontalAdvance(FromAnsi(std::string_view(
+            reinterpret_cast<const char*>(&c), 1)));
+    return advance;
+}
+
+int QtCanvas::fontHeight() { return m_metrics.height(); }
+
+int QtCanvas::externalLeading() { return m_metrics.leading(); }
+
+int QtCanvas::widestChar() {
+    if (m_widest < 0) {
+        m_widest = 0;
+        for (int c = 0x20; c < 0x100; ++c) {
+            const char byte = static_cast<char>(c);
+            if (FromAnsi(std::string_view(&byte, 1)).at(0).isPrint())
+                m_widest = std::max(m_widest, charAdvance(static_cast<unsigned char>(c)));
+        }
+    }
+    return m_widest;
+}
+
+void QtCanvas::setTextColour(Colour c) { m_textColour = toQt(c); }
+
+void QtCanvas::setBackgroundMode(BackgroundMode mode) { m_opaque = mode == BackgroundMode::Opaque; }
+
+void QtCanvas::setBackgroundColour(Colour c) { m_background = toQt(c); }
+
+void QtCanvas::drawText(const QRect& box, int flags, std::string_view text) {
+    QString s = FromAnsi(text);
+    m_painter.save();
+    if (m_opaque) {
+        QRect used = m_painter.boundingRect(box, flags, s);
+        m_painter.fillRect(used, m_background);
+    }
+    m_painter.setPen(m_textColour);
+    m_painter.drawText(box, flags, s);
+    m_painter.restore();
+}
+
+void QtCanvas::textOut(int x, int y, std::string_view text) {
+    drawText(QRect(x, y, TextWidth(*this, text) + 1, fontHeight()),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+void QtCanvas::centredText(const Rect& r, std::string_view text) {
+    drawText(toQt(r), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+QPen QtCanvas::qtPen(const Pen& pen) const {
+    QPen p(toQt(pen.colour));
+    p.setWidth(pen.width);
+    p.setStyle(pen.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+void QtCanvas::line(int x1, int y1, int x2, int y2, const Pen& pen) {
+    m_painter.save();
+    m_painter.setPen(qtPen(pen));
+    m_painter.drawLine(x1, y1, x2, y2);
+    m_painter.restore();
+}
+
+void QtCanvas::fillRect(const Rect& r, Colour fill) { m_painter.fillRect(toQt(r), toQt(fill)); }
+
+void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
+    m_painter.save();
+    m_painter.setPen(qtPen(pen));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(toQt(r));
+    m_painter.restore();
+}
+
+void QtCanvas::ellipse(const Rect& r, const Pen& outline, Colour fill) {
+    m_painter.save();
+    m_painter.setPen(qtPen(outline));
+    m_painter.setBrush(toQt(fill));
+    m_painter.drawEllipse(toQt(r));
+    m_painter.restore();
+}
+
+void QtCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline,
+                   Colour fill) {
+    QRectF box = toQt(r);
+    QPointF c = box.center();
+    // Angles in the painter's convention: counter-clockwise from 3 o'clock, y pointing up.
+    auto angle = [&](int x, int y) { return qRadiansToDegrees(qAtan2(c.y() - y, x - c.x())); };
+    double start = angle(x1, y1);
+    double span = angle(x2, y2) - start;
+    if (span <= 0)
+        span += 360;
+    m_painter.save();
+    m_painter.setPen(qtPen(outline));
+    m_painter.setBrush(toQt(fill));
+    m_painter.drawPie(box, qRound(start * 16), qRound(span * 16));
+    m_painter.restore();
+}
+
+void QtCanvas::invertRect(const Rect& r) {
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter.fillRect(toQt(r), Qt::white);
+    m_painter.restore();
+}
+
+} // namespace corvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+
+namespace corvane {
+
+// Draws on whatever the painter is painting: a widget, an image or a printer page.
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QPainter& painter);
+
+    int charAdvance(unsigned char c) override;
+    int fontHeight() override;
+    int externalLeading() override;
+    int widestChar() override;
+
+    void setTextColour(Colour c) override;
+    void setBackgroundMode(BackgroundMode mode) override;
+    void setBackgroundColour(Colour c) override;
+
+    void textOut(int x, int y, std::string_view text) override;
+    void centredText(const Rect& r, std::string_view text) override;
+
+    void line(int x1, int y1, int x2, int y2, const Pen& pen) override;
+    void fillRect(const Rect& r, Colour fill) override;
+    void frameRect(const Rect& r, const Pen& pen) override;
+    void ellipse(const Rect& r, const Pen& outline, Colour fill) override;
+    void pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline,
+             Colour fill) override;
+    void invertRect(const Rect& r) override;
+
+private:
+    QPen qtPen(const Pen& pen) const;
+    void drawText(const QRect& box, int flags, std::string_view text);
+
+    QPainter& m_painter;
+    QFontMetrics m_metrics;
+    std::array<int, 256> m_advances{};
+    int m_widest = -1;
+    QColor m_textColour = Qt::black;
+    QColor m_background = Qt::white;
+    bool m_opaque = true;
+};
+
+} // namespace corvane

@@ -1,0 +1,265 @@
+#include "platform/qt_host.h"
+
+#include "platform/qt_canvas.h"
+#include "platform/qt_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+
+namespace corvane {
+
+QString ClipFormatMimeType(const std::string& format) {
+    if (format == kClipFormatText)
+        return QStringLiteral("text/plain");
+    if (format == kClipFormatCorvane)
+        return QStringLiteral("application/x-corvane");
+    return QStringLiteral("application/x-corvane-") + QString::fromStdString(format);
+}
+
+QtHost::~QtHost() { delete m_help; }
+
+MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption,
+                                 MessageButtons buttons, MessageIcon icon) {
+    QMessageBox box(m_mainWindow);
+    box.setWindowTitle(FromAnsi(caption));
+    box.setText(FromAnsi(text));
+    switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    default:
+        // Escape or the close box: the answer that changes nothing.
+        return buttons == MessageButtons::Ok     ? MessageAnswer::Ok
+               : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                  : MessageAnswer::Cancel;
+    }
+}
+
+void QtHost::showHelpPage(const QString& page) {
+    if (!m_help) {
+        m_help = new QTextBrowser;
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+        m_help->setWindowTitle(QStringLiteral("Corvane Help"));
+        m_help->setOpenLinks(true);
+        m_help->resize(560, 480);
+    }
+    m_help->setSource(QUrl(page));
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void QtHost::help(int topic) {
+    QString page = QStringLiteral("qrc:/help/topic_%1.html").arg(topic);
+    if (!QFile::exists(QStringLiteral(":/help/topic_%1.html").arg(topic)))
+        page = QStringLiteral("qrc:/help/contents.html");
+    showHelpPage(page);
+}
+
+void QtHost::helpContents() { showHelpPage(QStringLiteral("qrc:/help/contents.html")); }
+
+void QtHost::helpQuit() {
+    if (m_help)
+        m_help->close();
+}
+
+CalendarDate QtHost::today() {
+    QDate d = QDate::currentDate();
+    return {d.year(), d.month(), d.day()};
+}
+
+bool QtHost::setClipboard(const std::vector<ClipItem>& items) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    auto* data = new QMimeData;
+    for (const ClipItem& item : items) {
+        if (item.format == kClipFormatText)
+            data->setText(FromAnsi(item.data));
+        else
+            data->setData(ClipFormatMimeType(item.format),
+                          QByteArray(item.data.data(), static_cast<qsizetype>(item.data.size())));
+    }
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool QtHost::clipboardHas(const std::string& format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    if (format == kClipFormatText)
+        return data->hasText();
+    return data->hasFormat(ClipFormatMimeType(format));
+}
+
+std::optional<std::string> QtHost::clipboardData(const std::string& format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return std::nullopt;
+    if (format == kClipFormatText) {
+        if (!data->hasText())
+            return std::nullopt;
+        return ToAnsiLossy(data->text());
+    }
+    if (!data->hasFormat(ClipFormatMimeType(format)))
+        return std::nullopt;
+    QByteArray bytes = data->data(ClipFormatMimeType(format));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+namespace {
+
+QString nameFilter(const FileDialogRequest& request) {
+    QString filter;
+    if (!request.filterPattern.empty())
+        filter = FromAnsi(request.filterName) + " (" + FromAnsi(request.filterPattern) + ");;";
+    return filter + QStringLiteral("All Files (*)");
+}
+
+std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                        bool save) {
+    QFileDialog dialog(parent, FromAnsi(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || request.promptCreate ? QFileDialog::AnyFile
+                                                    : QFileDialog::ExistingFile);
+    dialog.setNameFilter(nameFilter(request));
+    dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    if (!request.initialPath.empty())
+        dialog.selectFile(FromAnsi(request.initialPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString path = dialog.selectedFiles().first();
+    if (!save && request.promptCreate && !QFileInfo::exists(path)) {
+        QMessageBox::StandardButton answer = QMessageBox::question(
+            parent, FromAnsi(request.title),
+            QStringLiteral("%1\nThis file does not exist.\nCreate the file?").arg(path));
+        if (answer != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    std::optional<std::string> bytes = ToAnsi(path);
+    if (!bytes) {
+        QMessageBox::warning(parent, FromAnsi(request.title),
+                             QStringLiteral("Corvane cannot use this file name:\n%1").arg(path));
+        return std::nullopt;
+    }
+    return FileChoice{*bytes, ToAnsiLossy(QFileInfo(path).fileName())};
+}
+
+class QtPrintJob : public PrintJob {
+public:
+    explicit QtPrintJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {
+        m_copies = std::max(1, m_printer->copyCount());
+        m_printer->setCopyCount(1); // the driver prints the copies itself
+    }
+    ~QtPrintJob() override {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    Canvas& canvas() override { return *m_canvas; }
+    int pageWidth() const override { return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width(); }
+    int pageHeight() const override { return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height(); }
+    int copies() const override { return m_copies; }
+
+    bool startDocument(const std::string& name) override {
+        m_printer->setDocName(FromAnsi(name));
+        if (!m_painter.begin(m_printer.get()))
+            return false;
+        m_canvas = std::make_unique<QtCanvas>(m_painter);
+        m_firstPage = true;
+        return true;
+    }
+    bool startPage() override {
+        if (!m_painter.isActive())
+            return false;
+        if (!m_firstPage && !m_printer->newPage())
+            return false;
+        m_firstPage = false;
+        return true;
+    }
+    bool endPage() override { return m_painter.isActive(); }
+    bool endDocument() override {
+        m_canvas.reset();
+        return m_painter.end();
+    }
+    void abort() override {
+        m_printer->abort();
+        m_canvas.reset();
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    std::unique_ptr<QtCanvas> m_canvas;
+    int m_copies = 1;
+    bool m_firstPage = true;
+};
+
+} // namespace
+
+std::optional<FileChoice> QtHost::openFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(m_mainWindow, request, false);
+}
+
+std::optional<FileChoice> QtHost::saveFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(m_mainWindow, request, true);
+}
+
+std::unique_ptr<PrintJob> QtHost::printDialog() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), m_mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
+} // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/host.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+
+class QWidget;
+
+
+namespace corvane {
+
+// The desktop as Qt provides it.
+class QtHost : public Host {
+public:
+    QtHost() = default;
+    ~QtHost() override;
+
+    // Message boxes and file dialogs are centred on this window.
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    MessageAnswer messageBox(const std::string& text, const std::string& caption,
+                             MessageButtons buttons, MessageIcon icon) override;
+
+    void help(int topic) override;
+    void helpContents() override;
+    void helpQuit() override;
+
+    CalendarDate today() override;
+
+    bool setClipboard(const std::vector<ClipItem>& items) override;
+    bool clipboardHas(const std::string& format) override;
+    std::optional<std::string> clipboardData(const std::string& format) override;
+
+    std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
+    std::unique_ptr<PrintJob> printDialog() override;
+
+    // The help window, once help was asked for; for tests.
+    QTextBrowser* helpWindow() const { return m_help; }
+
+private:
+    void showHelpPage(const QString& page);
+
+    QPointer<QWidget> m_mainWindow;
+    QPointer<QTextBrowser> m_help;
+};
+
+// The MIME type that carries a clipboard format between running copies of the program.
+QString ClipFormatMimeType(const std::string& format);
+
+} // namespace corvane

@@ -1,0 +1,13 @@
+list(APPEND CORE_SOURCES
+    platform/host.h
+    platform/canvas.h
+    platform/canvas.cpp
+)
+list(APPEND UI_SOURCES
+    platform/qt_host.h
+    platform/qt_host.cpp
+    platform/qt_canvas.h
+    platform/qt_canvas.cpp
+    platform/qt_text.h
+    platform/qt_text.cpp
+)

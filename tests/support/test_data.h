@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/dll.h"
+#include "model/entry.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace corvane::test {
+
+inline Entry MakeEntry(std::int32_t type, std::string_view checkNumber, std::string_view month,
+                       std::string_view day, std::string_view year, std::string_view comment,
+                       std::string_view amount, int cleared = 0) {
+    Entry e;
+    e.type = type;
+    e.checkNumber = checkNumber;
+    e.month = month;
+    e.day = day;
+    e.year = year;
+    e.comment = comment;
+    e.amount = amount;
+    e.cleared = cleared;
+    return e;
+}
+
+template <typename T> std::vector<T> ToVector(DLL<T>& list) {
+    std::vector<T> out;
+    for (std::int32_t p = 1; p <= list.count(); ++p)
+        out.push_back(list.Get(p));
+    return out;
+}
+
+template <typename T> void Fill(DLL<T>& list, const std::vector<T>& items) {
+    list.clear();
+    for (const T& item : items)
+        list.Insert(list.count(), item);
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::filesystem::path DataFile(const std::string& name) {
+    return std::filesystem::path(CORVANE_TEST_DATA) / name;
+}
+
+// A fresh, empty folder under the system's temporary folder, removed when it goes.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("corvane-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace corvane::test
