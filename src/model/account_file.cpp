@@ -76,8 +76,7 @@ Entry ParseEntryLine(std::string_view line) {
 }
 
 std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
-                             const std::string& password, int hasPassword,
-                             std::minstd_rand* pad) {
+                             const std::string& password, int hasPassword, std::minstd_rand* pad) {
     auto transform = [&](std::string_view text) {
         if (!hasPassword)
             return std::string(text);

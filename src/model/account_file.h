@@ -31,8 +31,7 @@ std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
 // Writes the account atomically. Returns 1 when written, 0 when not (the old file is then
 // unchanged).
 int WriteAccountFile(const std::string& path, DLL<Entry>& entries, Cents startingBalance,
-                     const std::string& password, int hasPassword,
-                     std::minstd_rand* pad = nullptr);
+                     const std::string& password, int hasPassword, std::minstd_rand* pad = nullptr);
 
 // Asks the user for the password of a protected file; 1 when the stored one was typed.
 using PasswordPrompt = std::function<int(const std::string& storedPassword)>;

@@ -11,9 +11,9 @@ namespace corvane {
 
 namespace {
 
-constexpr std::int32_t kClipTypes[] = {Check,    ATMWithdrawal, AutomaticWithdrawal,
-                                       OtherDebit, Deposit,     Interest,
-                                       OtherIncrease, DebitCard, Unknown};
+constexpr std::int32_t kClipTypes[] = {Check,         ATMWithdrawal, AutomaticWithdrawal,
+                                       OtherDebit,    Deposit,       Interest,
+                                       OtherIncrease, DebitCard,     Unknown};
 
 constexpr const char* kUnsupportedFormat =
     "Unsupported Clipboard Format, Corvane can only paste entries cut out of a Corvane "

@@ -37,8 +37,7 @@ bool IsDebitType(std::int32_t type) {
 }
 
 bool IsCreditType(std::int32_t type) {
-    return std::find(std::begin(CreditTypes), std::end(CreditTypes), type) !=
-           std::end(CreditTypes);
+    return std::find(std::begin(CreditTypes), std::end(CreditTypes), type) != std::end(CreditTypes);
 }
 
 std::string_view TypeKeyword(std::int32_t type) {

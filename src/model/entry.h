@@ -21,8 +21,8 @@ enum TransactionType : std::int32_t {
     Unknown = 900,
 };
 
-inline constexpr std::int32_t DebitTypes[] = {Check, ATMWithdrawal, AutomaticWithdrawal,
-                                              OtherDebit, DebitCard};
+inline constexpr std::int32_t DebitTypes[] = {Check, ATMWithdrawal, AutomaticWithdrawal, OtherDebit,
+                                              DebitCard};
 inline constexpr std::int32_t CreditTypes[] = {Deposit, Interest, OtherIncrease};
 
 // One transaction. Plain record, copied by value everywhere.

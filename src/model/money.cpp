@@ -7,7 +7,9 @@ namespace corvane {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int parseAmount(std::string& text, char kind) {
     if (text.empty())
@@ -79,7 +81,9 @@ std::string FormatMoney(std::string_view cents) {
     return text;
 }
 
-std::string FormatMoney(Cents cents) { return FormatMoney(LongToText(cents)); }
+std::string FormatMoney(Cents cents) {
+    return FormatMoney(LongToText(cents));
+}
 
 std::string ExpandYear(std::string_view yy) {
     std::string two(yy);
@@ -116,9 +120,13 @@ int ParseInt(std::string_view text) {
                                                      std::numeric_limits<int>::max()));
 }
 
-std::string LongToText(std::int64_t value) { return std::to_string(value); }
+std::string LongToText(std::int64_t value) {
+    return std::to_string(value);
+}
 
-Cents AmountCents(std::string_view amount) { return std::max<Cents>(0, ParseLong(amount)); }
+Cents AmountCents(std::string_view amount) {
+    return std::max<Cents>(0, ParseLong(amount));
+}
 
 Cents AddCents(Cents a, Cents b) {
     Cents sum;

@@ -13,9 +13,8 @@ bool PasswordPromptForm::ok() {
         return false;
     }
     if (password != m_stored) {
-        m_host.messageBox(
-            "Incorrect, please enter again.  Don't forget to use the correct case.",
-            "Incorrect Password");
+        m_host.messageBox("Incorrect, please enter again.  Don't forget to use the correct case.",
+                          "Incorrect Password");
         return false;
     }
     m_result = 1;
@@ -27,7 +26,9 @@ bool PasswordPromptForm::cancel() {
     return true;
 }
 
-void PasswordPromptForm::help() { m_host.help(kPasswordHelpTopic); }
+void PasswordPromptForm::help() {
+    m_host.help(kPasswordHelpTopic);
+}
 
 FilePasswordForm::FilePasswordForm(Host& host, std::string currentPassword, int hasPassword)
     : m_host(host), m_working(std::move(currentPassword)), m_entryFlag(hasPassword ? 1 : 0),
@@ -64,8 +65,12 @@ bool FilePasswordForm::ok() {
     return true;
 }
 
-bool FilePasswordForm::cancel() { return true; }
+bool FilePasswordForm::cancel() {
+    return true;
+}
 
-void FilePasswordForm::help() { m_host.help(kPasswordHelpTopic); }
+void FilePasswordForm::help() {
+    m_host.help(kPasswordHelpTopic);
+}
 
 } // namespace corvane

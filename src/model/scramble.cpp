@@ -10,7 +10,8 @@ namespace corvane {
 namespace {
 
 // Every protected file ever written depends on this pairing: never change it.
-constexpr std::string_view kPaired = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789()./";
+constexpr std::string_view kPaired =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789()./";
 constexpr std::string_view kFixed = "$*\\"; // their own partners
 
 constexpr std::array<char, 256> buildPairing() {
@@ -44,13 +45,14 @@ void swapHalves(std::string& s) {
 
 } // namespace
 
-char SubstituteChar(char c) { return kPairing[static_cast<unsigned char>(c)]; }
+char SubstituteChar(char c) {
+    return kPairing[static_cast<unsigned char>(c)];
+}
 
 std::string ScrambleLine(std::string_view text, std::minstd_rand& pad) {
     std::string s = std::to_string(text.size()) + " " + std::string(text);
-    std::uniform_int_distribution<int> letter(0, 56);
     while (s.size() < 80)
-        s += static_cast<char>('A' + letter(pad));
+        s += static_cast<char>('A' + pad() % 57);
     swapHalves(s);
     substitute(s);
     return s;

@@ -21,8 +21,13 @@ struct SortKey {
 };
 
 SortKey makeKey(const Entry& e, std::int32_t index) {
-    return {ParseInt(e.year), ParseInt(e.month), ParseInt(e.day), ParseLong(e.checkNumber),
-            e.type, AmountCents(e.amount), index};
+    return {ParseInt(e.year),
+            ParseInt(e.month),
+            ParseInt(e.day),
+            ParseLong(e.checkNumber),
+            e.type,
+            AmountCents(e.amount),
+            index};
 }
 
 int compareCaseless(std::string_view a, std::string_view b) {
@@ -46,14 +51,16 @@ int compareRest(const Entry& a, const Entry& b) {
     if (a.cleared != b.cleared)
         return a.cleared < b.cleared ? -1 : 1;
     auto texts = [](const Entry& e) {
-        return std::make_tuple(e.checkNumber.view(), e.amount.view(), e.year.view(),
-                               e.month.view(), e.day.view());
+        return std::make_tuple(e.checkNumber.view(), e.amount.view(), e.year.view(), e.month.view(),
+                               e.day.view());
     };
     auto ta = texts(a), tb = texts(b);
     return ta < tb ? -1 : (tb < ta ? 1 : 0);
 }
 
-template <typename T> int cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int cmp(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 int compareChronological(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b) {
     if (int c = cmp(std::tie(ka.year, ka.month, ka.day), std::tie(kb.year, kb.month, kb.day)))
@@ -101,7 +108,9 @@ int compare(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b
 
 } // namespace
 
-bool IsSortMode(int mode) { return mode >= SortByCheckNumber && mode <= SortByComments; }
+bool IsSortMode(int mode) {
+    return mode >= SortByCheckNumber && mode <= SortByComments;
+}
 
 bool EntryBefore(const Entry& a, const Entry& b, int mode) {
     return compare(makeKey(a, 0), makeKey(b, 0), a, b, mode) < 0;
@@ -122,7 +131,8 @@ void SortTheEntries(DLL<Entry>& list, int mode) {
                        entries[static_cast<std::size_t>(kb.index)], mode) < 0;
     });
     for (std::int32_t p = 1; p <= n; ++p)
-        list.Replace(p, entries[static_cast<std::size_t>(keys[static_cast<std::size_t>(p - 1)].index)]);
+        list.Replace(
+            p, entries[static_cast<std::size_t>(keys[static_cast<std::size_t>(p - 1)].index)]);
 }
 
 } // namespace corvane

@@ -41,7 +41,9 @@ bool TextReader::readLine(std::string& line, std::size_t maxKeep, bool* terminat
 }
 
 namespace {
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 } // namespace
 
 std::string TextReader::readWord(std::size_t maxKeep) {

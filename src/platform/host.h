@@ -50,9 +50,9 @@ class PrintJob {
 public:
     virtual ~PrintJob() = default;
     virtual Canvas& canvas() = 0;
-    virtual int pageWidth() const = 0;  // printable area in device pixels
+    virtual int pageWidth() const = 0; // printable area in device pixels
     virtual int pageHeight() const = 0;
-    virtual int copies() const = 0;     // copies asked for; the driver makes them itself
+    virtual int copies() const = 0; // copies asked for; the driver makes them itself
     virtual bool startDocument(const std::string& name) = 0;
     virtual bool startPage() = 0;
     virtual bool endPage() = 0;

@@ -7,8 +7,12 @@
 namespace corvane {
 
 namespace {
-QColor toQt(Colour c) { return QColor(c.r, c.g, c.b); }
-QRect toQt(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QColor toQt(Colour c) {
+    return QColor(c.r, c.g, c.b);
+}
+QRect toQt(const Rect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 } // namespace
 
 QtCanvas::QtCanvas(QPainter& painter) : m_painter(painter), m_metrics(painter.fontMetrics()) {
@@ -18,14 +22,18 @@ QtCanvas::QtCanvas(QPainter& painter) : m_painter(painter), m_metrics(painter.fo
 int QtCanvas::charAdvance(unsigned char c) {
     int& advance = m_advances[c];
     if (advance < 0)
-        advance = m_metrics.horizontalAdvance(FromAnsi(std::string_view(
-            reinterpret_cast<const char*>(&c), 1)));
+        advance = m_metrics.horizontalAdvance(
+            FromAnsi(std::string_view(reinterpret_cast<const char*>(&c), 1)));
     return advance;
 }
 
-int QtCanvas::fontHeight() { return m_metrics.height(); }
+int QtCanvas::fontHeight() {
+    return m_metrics.height();
+}
 
-int QtCanvas::externalLeading() { return m_metrics.leading(); }
+int QtCanvas::externalLeading() {
+    return m_metrics.leading();
+}
 
 int QtCanvas::widestChar() {
     if (m_widest < 0) {
@@ -39,11 +47,17 @@ int QtCanvas::widestChar() {
     return m_widest;
 }
 
-void QtCanvas::setTextColour(Colour c) { m_textColour = toQt(c); }
+void QtCanvas::setTextColour(Colour c) {
+    m_textColour = toQt(c);
+}
 
-void QtCanvas::setBackgroundMode(BackgroundMode mode) { m_opaque = mode == BackgroundMode::Opaque; }
+void QtCanvas::setBackgroundMode(BackgroundMode mode) {
+    m_opaque = mode == BackgroundMode::Opaque;
+}
 
-void QtCanvas::setBackgroundColour(Colour c) { m_background = toQt(c); }
+void QtCanvas::setBackgroundColour(Colour c) {
+    m_background = toQt(c);
+}
 
 void QtCanvas::drawText(const QRect& box, int flags, std::string_view text) {
     QString s = FromAnsi(text);
@@ -81,7 +95,9 @@ void QtCanvas::line(int x1, int y1, int x2, int y2, const Pen& pen) {
     m_painter.restore();
 }
 
-void QtCanvas::fillRect(const Rect& r, Colour fill) { m_painter.fillRect(toQt(r), toQt(fill)); }
+void QtCanvas::fillRect(const Rect& r, Colour fill) {
+    m_painter.fillRect(toQt(r), toQt(fill));
+}
 
 void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
     m_painter.save();
@@ -99,8 +115,7 @@ void QtCanvas::ellipse(const Rect& r, const Pen& outline, Colour fill) {
     m_painter.restore();
 }
 
-void QtCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline,
-                   Colour fill) {
+void QtCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline, Colour fill) {
     QRectF box = toQt(r);
     QPointF c = box.center();
     // Angles in the painter's convention: counter-clockwise from 3 o'clock, y pointing up.

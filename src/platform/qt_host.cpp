@@ -17,6 +17,11 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+// Resources compiled into the static UI library are registered only when asked for.
+static void InitCorvaneResources() {
+    Q_INIT_RESOURCE(corvane);
+}
+
 namespace corvane {
 
 QString ClipFormatMimeType(const std::string& format) {
@@ -27,7 +32,13 @@ QString ClipFormatMimeType(const std::string& format) {
     return QStringLiteral("application/x-corvane-") + QString::fromStdString(format);
 }
 
-QtHost::~QtHost() { delete m_help; }
+QtHost::QtHost() {
+    InitCorvaneResources();
+}
+
+QtHost::~QtHost() {
+    delete m_help;
+}
 
 MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption,
                                  MessageButtons buttons, MessageIcon icon) {
@@ -74,7 +85,7 @@ MessageAnswer QtHost::messageBox(const std::string& text, const std::string& cap
         return MessageAnswer::Ok;
     default:
         // Escape or the close box: the answer that changes nothing.
-        return buttons == MessageButtons::Ok     ? MessageAnswer::Ok
+        return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
                : buttons == MessageButtons::YesNo ? MessageAnswer::No
                                                   : MessageAnswer::Cancel;
     }
@@ -101,7 +112,9 @@ void QtHost::help(int topic) {
     showHelpPage(page);
 }
 
-void QtHost::helpContents() { showHelpPage(QStringLiteral("qrc:/help/contents.html")); }
+void QtHost::helpContents() {
+    showHelpPage(QStringLiteral("qrc:/help/contents.html"));
+}
 
 void QtHost::helpQuit() {
     if (m_help)
@@ -204,8 +217,12 @@ public:
     }
 
     Canvas& canvas() override { return *m_canvas; }
-    int pageWidth() const override { return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width(); }
-    int pageHeight() const override { return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height(); }
+    int pageWidth() const override {
+        return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
+    }
+    int pageHeight() const override {
+        return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+    }
     int copies() const override { return m_copies; }
 
     bool startDocument(const std::string& name) override {

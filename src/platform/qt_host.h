@@ -7,13 +7,12 @@
 
 class QWidget;
 
-
 namespace corvane {
 
 // The desktop as Qt provides it.
 class QtHost : public Host {
 public:
-    QtHost() = default;
+    QtHost();
     ~QtHost() override;
 
     // Message boxes and file dialogs are centred on this window.

@@ -10,4 +10,6 @@ list(APPEND UI_SOURCES
     platform/qt_canvas.cpp
     platform/qt_text.h
     platform/qt_text.cpp
+    platform/qt_ansi_validator.h
+    platform/qt_ansi_validator.cpp
 )

@@ -4,7 +4,9 @@
 
 namespace corvane::test {
 
-RecordingCanvas::RecordingCanvas() { advances.fill(7); }
+RecordingCanvas::RecordingCanvas() {
+    advances.fill(7);
+}
 
 int RecordingCanvas::widestChar() {
     int widest = 0;
@@ -45,12 +47,15 @@ void RecordingCanvas::ellipse(const Rect& r, const Pen& outline, Colour fill) {
 
 void RecordingCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline,
                           Colour fill) {
-    record(CanvasCall::Kind::Pie, r, std::to_string(x1) + "," + std::to_string(y1) + "," +
-                                         std::to_string(x2) + "," + std::to_string(y2),
+    record(CanvasCall::Kind::Pie, r,
+           std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+               std::to_string(y2),
            outline, fill);
 }
 
-void RecordingCanvas::invertRect(const Rect& r) { record(CanvasCall::Kind::Invert, r); }
+void RecordingCanvas::invertRect(const Rect& r) {
+    record(CanvasCall::Kind::Invert, r);
+}
 
 std::vector<std::string> RecordingCanvas::texts() const {
     std::vector<std::string> result;

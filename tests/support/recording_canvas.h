@@ -12,7 +12,7 @@ namespace corvane::test {
 struct CanvasCall {
     enum class Kind { Text, CentredText, Line, FillRect, FrameRect, Ellipse, Pie, Invert };
     Kind kind;
-    Rect box;        // text: x, y in left/top; line: x1, y1, x2, y2
+    Rect box; // text: x, y in left/top; line: x1, y1, x2, y2
     std::string text;
     Pen pen;
     Colour fill;

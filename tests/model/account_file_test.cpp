@@ -1,0 +1,300 @@
+#include "model/account_file.h"
+#include "model/scramble.h"
+#include "model/sort.h"
+#include "support/scripted_host.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace corvane;
+using corvane::test::DataFile;
+using corvane::test::MakeEntry;
+using corvane::test::ReadBytes;
+using corvane::test::ScriptedHost;
+using corvane::test::TempDir;
+using corvane::test::ToVector;
+using corvane::test::WriteBytes;
+
+namespace {
+
+std::vector<Entry> SampleEntries() {
+    return {
+        MakeEntry(Check, "1043", "6", "3", "1996", "Rent June", "1234", 1),
+        MakeEntry(Deposit, "", "6", "5", "1996", "", "50000"),
+        MakeEntry(ATMWithdrawal, "", "7", "1", "1996", "ATM on Main St", "2000"),
+        MakeEntry(Unknown, "1044", "12", "31", "1999", "Mixed", "700", 1),
+    };
+}
+
+PasswordPrompt Answer(int result, std::string* asked = nullptr) {
+    return [=](const std::string& stored) {
+        if (asked)
+            *asked = stored;
+        return result;
+    };
+}
+
+struct Loaded {
+    int result = 0;
+    DLL<Entry> entries;
+    Cents balance = 12345;
+    std::string password = "unchanged";
+    int hasPassword = -1;
+};
+
+void Load(ScriptedHost& host, const std::string& path, Loaded& out,
+          const PasswordPrompt& prompt = Answer(1)) {
+    out.result = ReadAccountFile(host, path, out.entries, out.balance, out.password,
+                                 out.hasPassword, prompt);
+}
+
+} // namespace
+
+TEST(EntryLine, MatchesTheFileLayout) {
+    EXPECT_EQ(EntryLine(SampleEntries()[0]), "1043 6 3 1996 9 Rent June Cleared Check 1234");
+    EXPECT_EQ(EntryLine(SampleEntries()[1]), " 6 5 1996 0  UnCleared Deposit 50000");
+}
+
+TEST(AccountFile, PlainGoldenFileReadsInReverseOrderAndSavesByteForByte) {
+    ScriptedHost host;
+    Loaded a;
+    Load(host, DataFile("accounts/plain.cor"), a);
+    ASSERT_EQ(a.result, 1);
+    EXPECT_EQ(a.balance, -500);
+    EXPECT_EQ(a.hasPassword, 0);
+    std::vector<Entry> expected = SampleEntries();
+    std::vector<Entry> reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(ToVector(a.entries), reversed);
+
+    SortTheEntries(a.entries, SortChronological);
+    EXPECT_EQ(ToVector(a.entries), expected);
+    EXPECT_EQ(AccountFileBytes(a.entries, a.balance, "", 0),
+              ReadBytes(DataFile("accounts/plain.cor")));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(AccountFile, ProtectedGoldenFileMatchesByteForByte) {
+    DLL<Entry> entries;
+    test::Fill(entries, SampleEntries());
+    std::minstd_rand pad(1);
+    EXPECT_EQ(AccountFileBytes(entries, -500, "Secret9", 1, &pad),
+              ReadBytes(DataFile("accounts/protected.cor")));
+}
+
+TEST(AccountFile, ProtectedFileAsksForThePasswordAndReads) {
+    ScriptedHost host;
+    Loaded a;
+    std::string asked;
+    Load(host, DataFile("accounts/protected.cor"), a, Answer(1, &asked));
+    ASSERT_EQ(a.result, 1);
+    EXPECT_EQ(asked, "Secret9");
+    EXPECT_EQ(a.password, "Secret9");
+    EXPECT_EQ(a.hasPassword, 1);
+    EXPECT_EQ(a.balance, -500);
+    SortTheEntries(a.entries, SortChronological);
+    EXPECT_EQ(ToVector(a.entries), SampleEntries());
+}
+
+TEST(AccountFile, ProtectedLinesHideTheirFields) {
+    std::string bytes = ReadBytes(DataFile("accounts/protected.cor"));
+    for (const char* visible : {"Rent", "Secret9", "Cleared", "Check", "1234", "-500", "1996"})
+        EXPECT_EQ(bytes.find(visible), std::string::npos) << visible;
+    // The password line is padded to exactly 80 characters.
+    std::size_t start = bytes.find('\n') + 1;
+    EXPECT_EQ(bytes.find("\r\r\n", start) - start, 80u);
+}
+
+TEST(AccountFile, UnconfirmedPasswordReadsNothing) {
+    ScriptedHost host;
+    Loaded a;
+    Load(host, DataFile("accounts/protected.cor"), a, Answer(0));
+    EXPECT_EQ(a.result, 0);
+    EXPECT_EQ(a.entries.count(), 0);
+    EXPECT_EQ(a.password, "");
+    EXPECT_EQ(a.balance, 12345); // untouched
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(AccountFile, UnknownKeywordsAreKeptAsUnknown) {
+    ScriptedHost host;
+    Loaded a;
+    Load(host, DataFile("accounts/foreign_keyword.cor"), a);
+    ASSERT_EQ(a.result, 1);
+    SortTheEntries(a.entries, SortChronological);
+    for (const Entry& e : ToVector(a.entries))
+        EXPECT_EQ(e.type, Unknown);
+    EXPECT_EQ(AccountFileBytes(a.entries, a.balance, "", 0),
+              ReadBytes(DataFile("accounts/foreign_keyword_saved.cor")));
+}
+
+TEST(AccountFile, RoundTripsEdgeValues) {
+    struct Row {
+        const char* name;
+        std::vector<Entry> entries;
+        Cents balance;
+        int protect;
+    };
+    const Row rows[] = {
+        {"empty account", {}, 0, 0},
+        {"empty protected account", {}, 250, 1},
+        {"negative balance", {}, -500, 0},
+        {"spaces in comment",
+         {MakeEntry(Check, "1", "1", "2", "2003", "  two  spaces  ", "100")},
+         7,
+         0},
+        {"longest fields",
+         {MakeEntry(AutomaticWithdrawal, "123456789", "12", "31", "2050",
+                    "abcdefghijklmnopqrstuvwxyz1234", "9999999999999999999", 1)},
+         -92233720368547758,
+         1},
+        {"8-bit text", {MakeEntry(OtherIncrease, "", "1", "1", "2001", "Caf\xe9 \x80", "1")}, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        DLL<Entry> entries;
+        test::Fill(entries, r.entries);
+        ASSERT_EQ(WriteAccountFile(dir.file("a.cor"), entries, r.balance, "pw", r.protect), 1);
+        ScriptedHost host;
+        Loaded a;
+        Load(host, dir.file("a.cor"), a);
+        ASSERT_EQ(a.result, 1);
+        EXPECT_EQ(a.balance, r.balance);
+        EXPECT_EQ(a.hasPassword, r.protect);
+        SortTheEntries(a.entries, SortChronological);
+        EXPECT_EQ(ToVector(a.entries), r.entries);
+    }
+}
+
+TEST(AccountFile, DamagedInputNeverCrashes) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int result;
+        int entries;
+    };
+    const std::string longField(500, '9');
+    const Row rows[] = {
+        {"empty file", "", 0, 0},
+        {"capital first letter", "Corvane\r\r\n0\r\r\n", 0, 0},
+        {"other word", "corvanex\n0\n", 0, 0},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         0, 0},
+        {"keyword only", "corvane", 1, 0},
+        {"balance without line feed", "corvane\n-5", 1, 0},
+        {"truncated entry line", "corvane\n0\n1 2", 1, 0},
+        {"entry with few fields", "corvane\n0\n1 2\n", 1, 1},
+        {"over-long fields",
+         "corvane\n0\n" + longField + " " + longField + " 3 1996 4 abcd Cleared Check 1\n", 1, 1},
+        {"huge comment length", "corvane\n0\n 1 1 1996 99999999999 x Cleared Check 1\n", 1, 1},
+        {"negative comment length", "corvane\n0\n 1 1 1996 -4 x Cleared Check 1\n", 1, 1},
+        {"blank line ends the list",
+         "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\n 1 2 1996 0  "
+         "Cleared Check 1\n",
+         1, 1},
+        {"end-of-file byte",
+         "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\x1a 1 2 1996 0  "
+         "Cleared Check 1\n",
+         1, 1},
+        {"nul inside a line", std::string("corvane\n0\n 1 1 19\0 96 x\n", 24), 1, 1},
+        {"protected without password line", "corvanep\n", 1, 0},
+        {"protected with garbage lines", "corvanep\nxyz\nabc\n!!!\n", 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        WriteBytes(dir.path() / "d.cor", r.bytes);
+        ScriptedHost host;
+        Loaded a;
+        Load(host, dir.file("d.cor"), a, [](const std::string&) { return 1; });
+        EXPECT_EQ(a.result, r.result);
+        EXPECT_EQ(a.entries.count(), r.entries);
+        if (r.result == 0) {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, "Error Reading File");
+            EXPECT_EQ(host.messages[0].caption, "Error");
+        }
+        for (const Entry& e : ToVector(a.entries)) {
+            EXPECT_LE(e.checkNumber.size(), 9u);
+            EXPECT_LE(e.comment.size(), 30u);
+            EXPECT_LE(e.amount.size(), 19u);
+        }
+    }
+}
+
+TEST(AccountFile, MissingFileOrFolderIsReported) {
+    TempDir dir;
+    for (const std::string& path : {dir.file("missing.cor"), dir.path().string()}) {
+        ScriptedHost host;
+        Loaded a;
+        Load(host, path, a);
+        EXPECT_EQ(a.result, 0);
+        ASSERT_EQ(host.captions(), std::vector<std::string>{"Error"}) << path;
+    }
+}
+
+TEST(AccountFile, FailedSaveLeavesTheOldFileUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("keep.cor");
+    DLL<Entry> entries;
+    test::Fill(entries, SampleEntries());
+    ASSERT_EQ(WriteAccountFile(path, entries, 100, "", 0), 1);
+    const std::string before = ReadBytes(path);
+
+    // The disk refuses the bytes half-way (a file size limit works even for root).
+    {
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        int result = WriteAccountFile(path, entries, 0, "", 0);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(result, 0);
+    }
+    // A folder in the way of the temporary file's rename target: the rename fails.
+    entries.Remove(1);
+    std::filesystem::create_directory(dir.path() / "sub");
+    EXPECT_EQ(WriteAccountFile(dir.file("sub"), entries, 0, "", 0), 0);
+    // A folder that does not exist: the temporary file cannot be made.
+    EXPECT_EQ(WriteAccountFile(dir.file("nowhere/keep.cor"), entries, 0, "", 0), 0);
+    // A folder without write permission (checked only when not running as root).
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        EXPECT_EQ(WriteAccountFile(path, entries, 0, "", 0), 0);
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    // No temporary files are left behind.
+    int files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        files += item.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST(AccountFile, SaveFollowsLinksAndKeepsPermissions) {
+    TempDir dir;
+    const std::string real = dir.file("real.cor");
+    DLL<Entry> entries;
+    ASSERT_EQ(WriteAccountFile(real, entries, 1, "", 0), 1);
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(real, dir.path() / "link.cor");
+    ASSERT_EQ(WriteAccountFile(dir.file("link.cor"), entries, 2, "", 0), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.cor"));
+    EXPECT_EQ(ReadBytes(real), "corvane\r\r\n2\r\r\n");
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}

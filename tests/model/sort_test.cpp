@@ -1,0 +1,126 @@
+#include "model/sort.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace corvane;
+using corvane::test::Fill;
+using corvane::test::MakeEntry;
+using corvane::test::ToVector;
+
+namespace {
+
+// Named entries so that expected orders read as lists of names (the comment is the name).
+std::vector<Entry> Sample() {
+    return {
+        MakeEntry(Check, "1001", "6", "3", "1996", "rent", "90000"),
+        MakeEntry(Check, "999", "6", "3", "1996", "RENT", "90000"),
+        MakeEntry(Deposit, "", "6", "1", "1996", "pay", "250000"),
+        MakeEntry(ATMWithdrawal, "", "12", "25", "1995", "gifts", "900"),
+        MakeEntry(DebitCard, "", "1", "2", "1997", "food", "1000"),
+        MakeEntry(Interest, "", "1", "2", "1997", "bank", "050"),
+        MakeEntry(Unknown, "", "10", "9", "1996", "odd", "7"),
+    };
+}
+
+std::vector<std::string> Names(const std::vector<Entry>& entries) {
+    std::vector<std::string> names;
+    for (const Entry& e : entries)
+        names.push_back(e.comment.str());
+    return names;
+}
+
+std::vector<std::string> Sorted(std::vector<Entry> entries, int mode) {
+    DLL<Entry> list;
+    Fill(list, entries);
+    SortTheEntries(list, mode);
+    return Names(ToVector(list));
+}
+
+using Names_ = std::vector<std::string>;
+
+} // namespace
+
+TEST(SortTheEntries, EachModeOrder) {
+    struct Row {
+        int mode;
+        Names_ order;
+    };
+    const Row rows[] = {
+        // Dates compare as numbers (month 12 of 1995 before 6 of 1996); a day's entries by check
+        // number, then type.
+        {SortChronological, {"gifts", "pay", "RENT", "rent", "odd", "bank", "food"}},
+        {SortReverseChronological, {"food", "bank", "odd", "rent", "RENT", "pay", "gifts"}},
+        // Amounts compare as cents: 050 is 50, 900 is below 1000.
+        {SortLowToHigh, {"odd", "bank", "gifts", "food", "RENT", "rent", "pay"}},
+        {SortHighToLow, {"pay", "RENT", "rent", "food", "gifts", "bank", "odd"}},
+        // Entries without a number (0) first, by date; then 999 before 1001.
+        {SortByCheckNumber, {"gifts", "pay", "odd", "bank", "food", "RENT", "rent"}},
+        {SortByType, {"RENT", "rent", "gifts", "pay", "bank", "food", "odd"}},
+        // Comments without regard to case; equal comments by type, then date.
+        {SortByComments, {"bank", "food", "gifts", "odd", "pay", "RENT", "rent"}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Sorted(Sample(), r.mode), r.order) << "mode " << r.mode;
+}
+
+TEST(SortTheEntries, EveryStartingOrderGivesTheSameResult) {
+    std::vector<Entry> entries = Sample();
+    // Near-duplicates that differ only in fields late in the tie-break.
+    entries.push_back(MakeEntry(Check, "5", "2", "2", "1996", "dup", "100", 0));
+    entries.push_back(MakeEntry(Check, "5", "2", "2", "1996", "dup", "100", 1));
+    entries.push_back(MakeEntry(Check, "05", "2", "2", "1996", "dup", "100", 1));
+    entries.push_back(MakeEntry(Check, "5", "2", "2", "1996", "dup", "0100", 1));
+    entries.push_back(MakeEntry(Check, "5", "02", "2", "1996", "dup", "100", 1));
+    std::mt19937 rng(3);
+    for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+        DLL<Entry> reference;
+        Fill(reference, entries);
+        SortTheEntries(reference, mode);
+        for (int round = 0; round < 20; ++round) {
+            std::shuffle(entries.begin(), entries.end(), rng);
+            DLL<Entry> list;
+            Fill(list, entries);
+            SortTheEntries(list, mode);
+            ASSERT_EQ(ToVector(list), ToVector(reference)) << "mode " << mode;
+        }
+    }
+}
+
+TEST(SortTheEntries, ReverseIsTheExactReverse) {
+    DLL<Entry> forward, backward;
+    Fill(forward, Sample());
+    Fill(backward, Sample());
+    SortTheEntries(forward, SortChronological);
+    SortTheEntries(backward, SortReverseChronological);
+    std::vector<Entry> f = ToVector(forward), b = ToVector(backward);
+    std::reverse(b.begin(), b.end());
+    EXPECT_EQ(f, b);
+}
+
+TEST(SortTheEntries, KeepsEveryRecordAndTheSelectedFlag) {
+    std::vector<Entry> entries = Sample();
+    entries[2].selected = 1;
+    DLL<Entry> list;
+    Fill(list, entries);
+    SortTheEntries(list, SortLowToHigh);
+    ASSERT_EQ(list.count(), static_cast<int>(entries.size()));
+    std::vector<Entry> got = ToVector(list);
+    for (const Entry& e : entries)
+        EXPECT_EQ(std::count(got.begin(), got.end(), e), 1);
+    // The list stays usable by position afterwards.
+    list.Insert(list.count(), Sample()[0]);
+    EXPECT_EQ(list.Get(list.count()).comment.str(), "rent");
+}
+
+TEST(SortTheEntries, EmptyAndOneElementLists) {
+    DLL<Entry> list;
+    SortTheEntries(list, SortChronological);
+    EXPECT_EQ(list.count(), 0);
+    list.Insert(0, Sample()[0]);
+    SortTheEntries(list, SortByComments);
+    EXPECT_EQ(list.count(), 1);
+}
