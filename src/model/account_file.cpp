@@ -110,7 +110,8 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
     in.skipChar();
     const bool protectedFile = word == "corvanep";
 
-    std::string line;
+    std::string_view line;
+    std::string unscrambled;
     bool terminated = false;
     auto nextLine = [&]() {
         return in.readLine(line, kAccountLineKeep, &terminated) && terminated;
@@ -132,8 +133,9 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
     while (nextLine() && !line.empty()) {
         if (protectedFile) {
             if (line.back() == ' ')
-                line.pop_back();
-            line = UnscrambleLine(line);
+                line.remove_suffix(1);
+            unscrambled = UnscrambleLine(line);
+            line = unscrambled;
             // A damaged protected line reads as empty and, like an empty line, ends the list.
             if (line.empty())
                 break;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -91,6 +93,51 @@ public:
     void clear() {
         while (m_count > 0)
             Remove(m_count);
+    }
+
+    // Reorders the elements without copying them: makeKey(element) is called once per element
+    // (the element stays where it is while this runs, so a key may point at it), then the
+    // nodes are relinked in the stable order that compare (negative, 0 or positive, like
+    // strcmp) gives their keys.
+    template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
+        using Key = decltype(makeKey(std::declval<const T&>()));
+        std::vector<std::pair<Key, Node*>> order;
+        order.reserve(static_cast<std::size_t>(m_count));
+        for (Node* node = m_head->next; node != m_tail; node = node->next)
+            order.emplace_back(makeKey(node->element), node);
+
+        // A list read from a file comes back in exactly reverse order: turn it round instead of
+        // sorting it, and put runs of equal elements back in their first order, as a stable
+        // sort would leave them.
+        bool descending = true, ties = false;
+        for (std::size_t i = 1; i < order.size() && descending; ++i) {
+            int c = compare(order[i - 1].first, order[i].first);
+            descending = c >= 0;
+            ties = ties || c == 0;
+        }
+        auto before = [&](const auto& a, const auto& b) { return compare(a.first, b.first) < 0; };
+        if (descending) {
+            std::reverse(order.begin(), order.end());
+            for (auto run = order.begin(); ties && run != order.end();) {
+                auto end = std::next(run);
+                while (end != order.end() && !before(*run, *end))
+                    ++end;
+                std::reverse(run, end);
+                run = end;
+            }
+        } else if (!std::is_sorted(order.begin(), order.end(), before)) {
+            std::stable_sort(order.begin(), order.end(), before);
+        }
+        Node* previous = m_head;
+        for (auto& item : order) {
+            previous->next = item.second;
+            item.second->prev = previous;
+            previous = item.second;
+        }
+        previous->next = m_tail;
+        m_tail->prev = previous;
+        m_cursor = m_head;
+        m_cursorPosition = 0;
     }
 
     // Node hops made by Seek since construction; lets tests see that walks stay short.

@@ -16,7 +16,7 @@ template <std::size_t N> class FixedText {
 public:
     static constexpr std::size_t capacity = N - 1;
 
-    FixedText() { m_text[0] = '\0'; }
+    FixedText() = default;
     FixedText(std::string_view s) { assign(s); } // NOLINT: implicit by design
     FixedText(const char* s) { assign(s ? std::string_view(s) : std::string_view()); }
 
@@ -30,12 +30,11 @@ public:
     }
 
     void assign(std::string_view s) {
-        std::size_t n = std::min(s.size(), capacity);
-        const void* nul = std::memchr(s.data(), '\0', n);
-        if (nul)
-            n = static_cast<std::size_t>(static_cast<const char*>(nul) - s.data());
-        std::memcpy(m_text, s.data(), n);
-        std::memset(m_text + n, 0, N - n);
+        const std::size_t limit = std::min(s.size(), capacity);
+        std::size_t n = 0;
+        for (; n < limit && s[n] != '\0'; ++n)
+            m_text[n] = s[n];
+        m_text[n] = '\0';
     }
 
     std::string_view view() const { return std::string_view(m_text); }
@@ -50,7 +49,7 @@ public:
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
 private:
-    char m_text[N];
+    char m_text[N] = {};
 };
 
 } // namespace corvane

@@ -92,7 +92,7 @@ std::string ExpandYear(std::string_view yy) {
     return (ParseInt(two) < 51 ? "20" : "19") + two;
 }
 
-std::int64_t ParseLong(std::string_view text) {
+std::int64_t ParseLongGeneral(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;

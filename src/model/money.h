@@ -29,7 +29,19 @@ std::string ExpandYear(std::string_view yy);
 
 // Decimal text-to-integer conversions in the manner of the C runtime: leading blanks, an
 // optional sign, then digits up to the first non-digit. They saturate rather than overflow.
-std::int64_t ParseLong(std::string_view text);
+std::int64_t ParseLongGeneral(std::string_view text);
+inline std::int64_t ParseLong(std::string_view text) {
+    // Most texts are short unsigned numbers: take them without the general checks.
+    if (text.empty() || text.size() > 18 || text[0] < '0' || text[0] > '9')
+        return ParseLongGeneral(text);
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 int ParseInt(std::string_view text);
 std::string LongToText(std::int64_t value);
 

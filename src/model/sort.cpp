@@ -17,17 +17,17 @@ struct SortKey {
     std::int64_t checkNumber;
     std::int32_t type;
     Cents amount;
-    std::int32_t index;
+    const Entry* entry;
 };
 
-SortKey makeKey(const Entry& e, std::int32_t index) {
+SortKey makeKey(const Entry& e) {
     return {ParseInt(e.year),
             ParseInt(e.month),
             ParseInt(e.day),
             ParseLong(e.checkNumber),
             e.type,
             AmountCents(e.amount),
-            index};
+            &e};
 }
 
 int compareCaseless(std::string_view a, std::string_view b) {
@@ -62,7 +62,7 @@ template <typename T> int cmp(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareChronological(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b) {
+int compareChronological(const SortKey& ka, const SortKey& kb) {
     if (int c = cmp(std::tie(ka.year, ka.month, ka.day), std::tie(kb.year, kb.month, kb.day)))
         return c;
     if (int c = cmp(ka.checkNumber, kb.checkNumber))
@@ -71,13 +71,13 @@ int compareChronological(const SortKey& ka, const SortKey& kb, const Entry& a, c
         return c;
     if (int c = cmp(ka.amount, kb.amount))
         return c;
-    return compareRest(a, b);
+    return compareRest(*ka.entry, *kb.entry);
 }
 
-int compare(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b, int mode) {
+int compare(const SortKey& ka, const SortKey& kb, int mode) {
     switch (mode) {
     case SortReverseChronological:
-        return -compareChronological(ka, kb, a, b);
+        return -compareChronological(ka, kb);
     case SortLowToHigh:
         if (int c = cmp(ka.amount, kb.amount))
             return c;
@@ -95,7 +95,7 @@ int compare(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b
             return c;
         break;
     case SortByComments:
-        if (int c = compareCaseless(a.comment, b.comment))
+        if (int c = compareCaseless(ka.entry->comment, kb.entry->comment))
             return c;
         if (int c = cmp(ka.type, kb.type))
             return c;
@@ -103,7 +103,7 @@ int compare(const SortKey& ka, const SortKey& kb, const Entry& a, const Entry& b
     default:
         break;
     }
-    return compareChronological(ka, kb, a, b);
+    return compareChronological(ka, kb);
 }
 
 } // namespace
@@ -113,26 +113,12 @@ bool IsSortMode(int mode) {
 }
 
 bool EntryBefore(const Entry& a, const Entry& b, int mode) {
-    return compare(makeKey(a, 0), makeKey(b, 0), a, b, mode) < 0;
+    return compare(makeKey(a), makeKey(b), mode) < 0;
 }
 
 void SortTheEntries(DLL<Entry>& list, int mode) {
-    const std::int32_t n = list.count();
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(n));
-    std::vector<SortKey> keys;
-    keys.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t p = 1; p <= n; ++p) {
-        entries.push_back(list.Get(p));
-        keys.push_back(makeKey(entries.back(), p - 1));
-    }
-    std::stable_sort(keys.begin(), keys.end(), [&](const SortKey& ka, const SortKey& kb) {
-        return compare(ka, kb, entries[static_cast<std::size_t>(ka.index)],
-                       entries[static_cast<std::size_t>(kb.index)], mode) < 0;
-    });
-    for (std::int32_t p = 1; p <= n; ++p)
-        list.Replace(
-            p, entries[static_cast<std::size_t>(keys[static_cast<std::size_t>(p - 1)].index)]);
+    list.SortBy(makeKey,
+                [mode](const SortKey& a, const SortKey& b) { return compare(a, b, mode); });
 }
 
 } // namespace corvane

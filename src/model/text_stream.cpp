@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace corvane {
 
@@ -21,23 +22,6 @@ TextReader::TextReader(std::string bytes) : m_text(std::move(bytes)) {
     std::size_t eof = m_text.find('\x1a');
     if (eof != std::string::npos)
         m_text.resize(eof);
-    std::erase(m_text, '\r');
-}
-
-bool TextReader::readLine(std::string& line, std::size_t maxKeep, bool* terminated) {
-    line.clear();
-    if (atEnd())
-        return false;
-    std::size_t lf = m_text.find('\n', m_pos);
-    std::size_t end = lf == std::string::npos ? m_text.size() : lf;
-    std::size_t keep = std::min(end - m_pos, maxKeep);
-    std::string_view kept(m_text.data() + m_pos, keep);
-    kept = kept.substr(0, kept.find('\0'));
-    line.assign(kept);
-    if (terminated)
-        *terminated = lf != std::string::npos;
-    m_pos = lf == std::string::npos ? m_text.size() : lf + 1;
-    return true;
 }
 
 namespace {
@@ -46,13 +30,68 @@ bool isBlank(char c) {
 }
 } // namespace
 
+bool TextReader::atEnd() {
+    // Carriage returns are not there for the reader, so trailing ones do not make a line.
+    while (m_pos < m_text.size() && m_text[m_pos] == '\r')
+        ++m_pos;
+    return m_pos >= m_text.size();
+}
+
+bool TextReader::readLine(std::string& line, std::size_t maxKeep, bool* terminated) {
+    std::string_view view;
+    if (!readLine(view, maxKeep, terminated)) {
+        line.clear();
+        return false;
+    }
+    line.assign(view);
+    return true;
+}
+
+bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* terminated) {
+    line = {};
+    if (atEnd())
+        return false;
+    std::size_t lf = m_text.find('\n', m_pos);
+    std::size_t end = lf == std::string::npos ? m_text.size() : lf;
+    std::string_view raw(m_text.data() + m_pos, end - m_pos);
+    while (!raw.empty() && raw.back() == '\r')
+        raw.remove_suffix(1);
+    if (raw.find('\r') != std::string_view::npos) {
+        // A CR inside the line: the rare case that needs a copy without it.
+        m_scratch.clear();
+        for (char c : raw)
+            if (c != '\r')
+                m_scratch += c;
+        raw = m_scratch;
+    }
+    raw = raw.substr(0, maxKeep);
+    line = raw.substr(0, raw.find('\0'));
+    if (terminated)
+        *terminated = lf != std::string::npos;
+    m_pos = lf == std::string::npos ? m_text.size() : lf + 1;
+    return true;
+}
+
 std::string TextReader::readWord(std::size_t maxKeep) {
     while (!atEnd() && isBlank(m_text[m_pos]))
         ++m_pos;
-    std::size_t start = m_pos;
-    while (!atEnd() && !isBlank(m_text[m_pos]))
-        ++m_pos;
-    return m_text.substr(start, std::min(m_pos - start, maxKeep));
+    std::string word;
+    for (; m_pos < m_text.size() && !isBlank(m_text[m_pos]); ++m_pos)
+        if (word.size() < maxKeep)
+            word += m_text[m_pos];
+    // A CR inside the word is dropped like any other.
+    while (m_pos < m_text.size() && m_text[m_pos] == '\r') {
+        std::size_t next = m_pos + 1;
+        while (next < m_text.size() && m_text[next] == '\r')
+            ++next;
+        if (next >= m_text.size() || isBlank(m_text[next]))
+            break;
+        m_pos = next;
+        for (; m_pos < m_text.size() && !isBlank(m_text[m_pos]); ++m_pos)
+            if (word.size() < maxKeep)
+                word += m_text[m_pos];
+    }
+    return word;
 }
 
 bool TextReader::skipChar() {
@@ -70,6 +109,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     if (!file)
         return false;
     bytes.clear();
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

@@ -27,12 +27,14 @@ class TextReader {
 public:
     explicit TextReader(std::string bytes);
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    bool atEnd();
 
     // The next line without its LF. At most maxKeep characters are kept, and a NUL ends the
     // kept text; the rest of the line is skipped. Returns false at the end of the text;
     // terminated tells whether the line ended with LF (a last line may not).
     bool readLine(std::string& line, std::size_t maxKeep, bool* terminated = nullptr);
+    // The same without a copy: the view lasts as long as the reader.
+    bool readLine(std::string_view& line, std::size_t maxKeep, bool* terminated = nullptr);
 
     // Skips blanks, then reads a word up to the next blank (at most maxKeep characters kept).
     std::string readWord(std::size_t maxKeep);
@@ -40,8 +42,9 @@ public:
     bool skipChar();
 
 private:
-    std::string m_text;
+    std::string m_text; // CR bytes are skipped as the text is read, not removed up front
     std::size_t m_pos = 0;
+    std::string m_scratch;
 };
 
 // Reads a whole file. Returns false when it cannot be opened or read.

@@ -69,3 +69,26 @@ TEST(TextReader, WordsSkipBlanks) {
     ASSERT_TRUE(in.readLine(line, 149));
     EXPECT_EQ(line, "rest");
 }
+
+TEST(TextReader, CarriageReturnsVanishWhereverTheyStand) {
+    TextReader in("\r\rcor\rvane\r\r\nab\rc\r\r\n\r\r\n\rlast\n\r\r");
+    EXPECT_EQ(in.readWord(149), "corvane");
+    EXPECT_TRUE(in.skipChar()); // the line feed
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 149));
+    EXPECT_EQ(line, "abc");
+    ASSERT_TRUE(in.readLine(line, 149));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(in.readLine(line, 149));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(in.readLine(line, 149));
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(TextReader, KeepLimitCountsCharactersWithoutCarriageReturns) {
+    std::string text = "\r" + std::string(10, 'a') + "\r" + std::string(10, 'b') + "\n";
+    TextReader in(text);
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 15));
+    EXPECT_EQ(line, std::string(10, 'a') + std::string(5, 'b'));
+}
