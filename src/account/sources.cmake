@@ -1,1 +1,9 @@
 # account subsystem
+list(APPEND CORE_SOURCES
+    account/account_state.h
+    account/account_state.cpp
+)
+list(APPEND UI_SOURCES
+    account/account_window.h
+    account/account_window.cpp
+)

@@ -1,1 +1,11 @@
 # entry subsystem
+list(APPEND CORE_SOURCES
+    entry/comment_list.h
+    entry/comment_list.cpp
+    entry/customize_comments_form.h
+    entry/customize_comments_form.cpp
+)
+list(APPEND UI_SOURCES
+    entry/customize_comments_dialog.h
+    entry/customize_comments_dialog.cpp
+)

@@ -20,3 +20,7 @@ list(APPEND CORE_SOURCES
     model/password_forms.h
     model/password_forms.cpp
 )
+list(APPEND UI_SOURCES
+    model/password_dialog.h
+    model/password_dialog.cpp
+)

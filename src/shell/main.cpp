@@ -1,17 +1,16 @@
 #include "platform/qt_host.h"
+#include "shell/frame_window.h"
+#include "shell/program.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
     corvane::QtHost host;
-    QMainWindow frame;
-    frame.setObjectName(QStringLiteral("CorvaneFrame"));
-    frame.setWindowTitle(QStringLiteral("Corvane 95"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(800, 600);
+    corvane::Program program;
+    program.configDirectory = corvane::CurrentConfigDirectory();
+    corvane::CorvaneFrame frame(program, host);
     host.setMainWindow(&frame);
     frame.show();
     return app.exec();

@@ -4,17 +4,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include "support/test_app.h"
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
 
 namespace {
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return corvane::test::TestApp();
 }
 } // namespace
 

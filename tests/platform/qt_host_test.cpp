@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "support/test_app.h"
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -17,11 +19,7 @@ using namespace corvane;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return corvane::test::TestApp();
 }
 
 struct SeenBox {

@@ -1,0 +1,171 @@
+#include "account/account_state.h"
+
+#include "platform/host.h"
+#include "shell/account_open_request.h"
+#include "shell/recent_files.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+std::string ShownName(const AccountState& state) {
+    return state.fileName.empty() ? std::string("untitled") : state.fileName.str();
+}
+
+namespace {
+
+void Exclaim(Host& host, const std::string& format, const AccountState& state) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, ShownName(state));
+    host.messageBox(text, "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+}
+
+int WriteTo(AccountState& state, Host& host, const std::string& path) {
+    if (!WriteAccountFile(path, state.entries, state.startingBalance, state.password.str(),
+                          state.passwordProtected)) {
+        Exclaim(host, "Could not write file %s", state);
+        return 0;
+    }
+    state.modified = 0;
+    return 1;
+}
+
+} // namespace
+
+OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
+                        const std::string& configDirectory, RecentFiles& recent,
+                        const PasswordPrompt& prompt) {
+    state.path = request.openExisting ? request.path.view() : std::string_view();
+    state.fileName = request.title.view();
+    state.password = "";
+    state.sortMode = SortChronological;
+    state.modified = 0;
+    OpenOutcome outcome;
+    if (!request.openExisting) {
+        state.passwordProtected = 0;
+        state.fileName = request.title.str() + ".cor";
+        state.path = configDirectory + state.fileName.str();
+        state.startingBalance = request.startingBalance;
+        outcome = OpenOutcome::Created;
+    } else {
+        std::string password;
+        int protectedFlag = 0;
+        Cents balance = 0;
+        if (ReadAccountFile(host, state.path.str(), state.entries, balance, password, protectedFlag,
+                            prompt)) {
+            state.startingBalance = balance;
+            state.password = password;
+            state.passwordProtected = protectedFlag;
+            outcome = OpenOutcome::Opened;
+        } else {
+            Exclaim(host, "Could not read file %s!", state);
+            state.entries.clear();
+            state.path = "";
+            state.fileName = "";
+            if (request.recentIndex != 0)
+                recent.RemoveEntry(request.recentIndex);
+            outcome = OpenOutcome::Failed;
+        }
+    }
+    if (state.entries.count() > 0)
+        SortTheEntries(state.entries, SortChronological);
+    if (outcome != OpenOutcome::Failed)
+        recent.EnterFile(state.fileName.view(), state.path.view());
+    if (request.openExisting)
+        request.openExisting = false;
+    return outcome;
+}
+
+int SaveAccount(AccountState& state, Host& host) {
+    return WriteTo(state, host, state.path.str());
+}
+
+int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent) {
+    FileDialogRequest request = AccountOpenDialogRequest();
+    request.promptCreate = false;
+    request.promptOverwrite = true;
+    request.initialPath = state.path.str();
+    std::optional<FileChoice> choice = host.saveFileDialog(request);
+    if (!choice)
+        return 0;
+    if (choice->path.size() > kAccountPathLimit) {
+        host.messageBox("The full path of this file is too long for Corvane.  Please move the "
+                        "file to a folder with a shorter path.",
+                        "File Name Error");
+        return 0;
+    }
+    if (!WriteTo(state, host, choice->path))
+        return 0;
+    state.path = choice->path;
+    state.fileName = choice->title;
+    recent.EnterFile(state.fileName.view(), state.path.view());
+    return 1;
+}
+
+bool QueryCloseAccount(AccountState& state, Host& host) {
+    if (!state.modified)
+        return true;
+    MessageAnswer answer =
+        host.messageBox("Save current changes in " + ShownName(state) + "?", "Corvane 95",
+                        MessageButtons::YesNoCancel, MessageIcon::Question);
+    if (answer == MessageAnswer::Yes)
+        return SaveAccount(state, host) == 1;
+    return answer == MessageAnswer::No;
+}
+
+void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog) {
+    std::string password = state.password.str();
+    int flag = runDialog(password, state.passwordProtected);
+    state.passwordProtected = flag;
+    state.password = flag ? password : std::string();
+    state.modified = 1;
+}
+
+std::vector<Entry> SelectedInOrder(AccountState& state) {
+    std::vector<Entry> selected;
+    for (std::int32_t i = 1; i <= state.selection.count(); ++i) {
+        std::int32_t p = state.selection.Get(i);
+        if (p >= 1 && p <= state.entries.count())
+            selected.push_back(state.entries.Get(p));
+    }
+    return selected;
+}
+
+void ResyncSelection(AccountState& state, const std::vector<Entry>& selectedBefore) {
+    std::vector<std::int32_t> positions; // the selected entries' positions now
+    std::vector<Entry> candidates;
+    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
+        Entry e = state.entries.Get(p);
+        if (e.selected) {
+            positions.push_back(p);
+            candidates.push_back(e);
+        }
+    }
+    std::vector<bool> used(positions.size(), false);
+    std::vector<std::int32_t> ordered;
+    for (const Entry& e : selectedBefore)
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            if (!used[i] && candidates[i] == e) {
+                used[i] = true;
+                ordered.push_back(positions[i]);
+                break;
+            }
+    // Selected entries the old selection did not know (should not happen) go last.
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (!used[i])
+            ordered.push_back(positions[i]);
+    state.selection.clear();
+    for (std::int32_t p : ordered)
+        state.selection.Insert(state.selection.count(), p);
+}
+
+void SortAccount(AccountState& state, int mode) {
+    if (!IsSortMode(mode))
+        return;
+    std::vector<Entry> selected = SelectedInOrder(state);
+    SortTheEntries(state.entries, mode);
+    state.sortMode = mode;
+    ResyncSelection(state, selected);
+}
+
+} // namespace corvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/account_file.h"
+#include "model/dll.h"
+#include "model/entry.h"
+#include "model/fixed_text.h"
+#include "model/money.h"
+#include "model/sort.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace corvane {
+
+class Host;
+class RecentFiles;
+struct AccountOpenRequest;
+
+// One open account: what its window shows and edits.
+struct AccountState {
+    Cents startingBalance = 0;
+    std::int32_t passwordProtected = 0;
+    std::int32_t modified = 0;
+    DLL<Entry> undoList;
+    DLL<Entry> purgeList;
+    DLL<Entry> entries;
+    DLL<std::int32_t> selection; // positions in entries, the latest selected first
+    std::int32_t sortMode = SortChronological;
+    std::int32_t bandPhase = 0;
+    std::int32_t vPixelOffset = 0;
+    std::int32_t hPixelOffset = 0;
+    std::int32_t vScrollPos = 0;
+    std::int32_t hScrollPos = 0;
+    FixedText<15> password;
+    FixedText<261> path;
+    FixedText<513> fileName;
+};
+
+// The file name for messages and the title: "untitled" when there is none.
+std::string ShownName(const AccountState& state);
+
+enum class OpenOutcome { Created, Opened, Failed };
+
+// Fills a new state from the frame's request: a new account named by the request (".cor"
+// appended, kept in the config folder), or the file at its path, read with the password
+// prompt. A file that cannot be read is reported ("Could not read file %s!") and its
+// recent-file entry removed when it came from there; the state is then left empty and
+// untitled. A file read or created is entered in the recent files.
+OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
+                        const std::string& configDirectory, RecentFiles& recent,
+                        const PasswordPrompt& prompt);
+
+// File > Save: 1 when written (the account is then unmodified), 0 after "Could not write
+// file %s".
+int SaveAccount(AccountState& state, Host& host);
+// File > Save As...: asks for a name; 1 when written under it (the account takes the new path
+// and name, which enter the recent files), 0 when cancelled or not written.
+int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent);
+
+// The save prompt when closing: true when the window may close. Yes saves first; a failed save
+// counts as Cancel.
+bool QueryCloseAccount(AccountState& state, Host& host);
+
+// File > Password...: runs the dialog (given as a function so that tests can script it) and
+// keeps what it returns; the account counts as changed whatever button closed it.
+using PasswordSetting = std::function<int(std::string& password, int hasPassword)>;
+void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog);
+
+// Sort By: orders the entries and keeps the mode; selected flags travel with their entries and
+// the selection's positions are rebuilt to match, in the order they were selected.
+void SortAccount(AccountState& state, int mode);
+
+// Rebuilds the selection's positions from the entries' selected flags, keeping the order in
+// which still-selected entries were selected. Used after anything that moves entries.
+void ResyncSelection(AccountState& state, const std::vector<Entry>& selectedBefore);
+std::vector<Entry> SelectedInOrder(AccountState& state);
+
+} // namespace corvane

@@ -1,0 +1,160 @@
+#include "model/password_dialog.h"
+
+#include "model/password_forms.h"
+#include "platform/qt_ansi_validator.h"
+#include "platform/qt_text.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+QLineEdit* maskedEdit(QWidget* parent, const char* name, const std::string& text) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kPasswordEditLimit);
+    RefuseNonAnsi(edit);
+    edit->setText(FromAnsi(text));
+    return edit;
+}
+
+// OK, Cancel and Help in a row; OK is the default button.
+QDialogButtonBox* okCancelHelp(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    ok->setText(QStringLiteral("OK"));
+    cancel->setText(QStringLiteral("Cancel"));
+    help->setText(QStringLiteral("Help"));
+    ok->setObjectName(QStringLiteral("ok"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    help->setObjectName(QStringLiteral("help"));
+    ok->setDefault(true);
+    return buttons;
+}
+
+// The edits refuse characters outside Windows-1252, so the conversion cannot fail.
+std::string typed(const QLineEdit* edit) {
+    return ToAnsiLossy(edit->text());
+}
+
+} // namespace
+
+PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
+    : QDialog(parent), m_form(form) {
+    setObjectName(QStringLiteral("PasswordDialog"));
+    setWindowTitle(QStringLiteral("Password"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Please enter your password below"), this));
+    m_password = maskedEdit(this, "password", m_form.password);
+    layout->addWidget(m_password);
+    QDialogButtonBox* buttons = okCancelHelp(this);
+    layout->addWidget(buttons);
+
+    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { ok(); });
+    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            [this] { reject(); });
+    connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
+            [this] { m_form.help(); });
+
+    m_password->setFocus();
+}
+
+void PasswordDialog::ok() {
+    m_form.password = typed(m_password);
+    if (m_form.ok())
+        accept();
+}
+
+void PasswordDialog::reject() {
+    if (m_form.cancel())
+        QDialog::reject();
+}
+
+FilePasswordDialog::FilePasswordDialog(QWidget* parent, FilePasswordForm& form)
+    : QDialog(parent), m_form(form) {
+    const bool already = m_form.alreadyProtected();
+    setObjectName(already ? QStringLiteral("FilePasswordAlreadyDialog")
+                          : QStringLiteral("FilePasswordDialog"));
+    setWindowTitle(QStringLiteral("File Password"));
+
+    auto* layout = new QVBoxLayout(this);
+    if (already) {
+        auto* change = new QRadioButton(QStringLiteral("Change the password for this file"), this);
+        auto* remove =
+            new QRadioButton(QStringLiteral("Cancel password protection for this file"), this);
+        change->setObjectName(QStringLiteral("change"));
+        remove->setObjectName(QStringLiteral("remove"));
+        auto* group = new QButtonGroup(this);
+        group->addButton(change);
+        group->addButton(remove);
+        change->setChecked(m_form.mode() == FilePasswordForm::Mode::Set);
+        remove->setChecked(m_form.mode() == FilePasswordForm::Mode::Remove);
+        connect(change, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_form.chooseChange();
+        });
+        connect(remove, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                m_form.chooseRemove();
+        });
+        layout->addWidget(change);
+        layout->addWidget(remove);
+    }
+    layout->addWidget(
+        new QLabel(QStringLiteral("Please enter a password of no more than ten characters"), this));
+    m_password = maskedEdit(this, "password", m_form.password);
+    layout->addWidget(m_password);
+    layout->addWidget(new QLabel(QStringLiteral("Confirm password by entering it again"), this));
+    m_confirmation = maskedEdit(this, "confirmation", m_form.confirmation);
+    layout->addWidget(m_confirmation);
+    QDialogButtonBox* buttons = okCancelHelp(this);
+    layout->addWidget(buttons);
+
+    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { ok(); });
+    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            [this] { reject(); });
+    connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
+            [this] { m_form.help(); });
+
+    m_password->setFocus();
+}
+
+void FilePasswordDialog::ok() {
+    m_form.password = typed(m_password);
+    m_form.confirmation = typed(m_confirmation);
+    if (m_form.ok())
+        accept();
+}
+
+void FilePasswordDialog::reject() {
+    if (m_form.cancel())
+        QDialog::reject();
+}
+
+int RunPasswordPrompt(QWidget* parent, Host& host, const std::string& stored) {
+    PasswordPromptForm form(host, stored);
+    PasswordDialog dialog(parent, form);
+    dialog.exec();
+    return form.result();
+}
+
+int RunFilePasswordDialog(QWidget* parent, Host& host, std::string& password, int hasPassword) {
+    FilePasswordForm form(host, password, hasPassword);
+    FilePasswordDialog dialog(parent, form);
+    dialog.exec();
+    password = form.resultPassword();
+    return form.resultFlag();
+}
+
+} // namespace corvane

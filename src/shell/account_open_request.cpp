@@ -1,0 +1,78 @@
+#include "shell/account_open_request.h"
+
+#include "platform/host.h"
+#include "shell/new_account_form.h"
+#include "shell/recent_files.h"
+
+namespace corvane {
+
+FileDialogRequest AccountOpenDialogRequest() {
+    FileDialogRequest request;
+    request.filterName = "Corvane Files";
+    request.filterPattern = "*.cor";
+    request.defaultExtension = "txt";
+    request.promptCreate = true;
+    return request;
+}
+
+bool PrepareNewRequest(AccountOpenRequest& request, const std::optional<NewAccountResult>& result) {
+    request.recentIndex = 0;
+    if (!result)
+        return false;
+    request.openExisting = false;
+    request.title = result->name;
+    request.startingBalance = result->startingBalance;
+    return true;
+}
+
+bool PrepareOpenRequest(AccountOpenRequest& request, Host& host) {
+    if (!request.recentChosen) {
+        request.recentIndex = 0;
+        std::optional<FileChoice> choice = host.openFileDialog(AccountOpenDialogRequest());
+        if (!choice)
+            return false;
+        // A cut path would open, and later save, some other file.
+        if (choice->path.size() > kAccountPathLimit ||
+            choice->path.find('\0') != std::string::npos) {
+            host.messageBox("The full path of this file is too long for Corvane.  Please move the "
+                            "file to a folder with a shorter path.",
+                            "File Name Error");
+            return false;
+        }
+        request.path = choice->path;
+        request.title = choice->title;
+    }
+    request.recentChosen = false;
+    request.openExisting = true;
+    return true;
+}
+
+bool PrepareRecentRequest(AccountOpenRequest& request, RecentFiles& recent, int k) {
+    std::optional<Recent> record = recent.GetRecord(k);
+    if (!record)
+        return false;
+    request.recentIndex = k;
+    request.path = record->path.view();
+    request.title = record->title.view();
+    request.recentChosen = true;
+    return true;
+}
+
+std::string NewAccountPath(std::string_view configDirectory, std::string_view name) {
+    std::string path(configDirectory);
+    path += name;
+    path += kAccountExtension;
+    return path;
+}
+
+bool ApplyNewAccountPath(AccountOpenRequest& request, std::string_view configDirectory) {
+    const std::string title = request.title.str() + kAccountExtension;
+    const std::string path = std::string(configDirectory) + title;
+    if (title.size() > decltype(request.title)::capacity || path.size() > kAccountPathLimit)
+        return false;
+    request.title = title;
+    request.path = path;
+    return true;
+}
+
+} // namespace corvane

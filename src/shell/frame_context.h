@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/menus.h"
+
+#include <string>
+
+namespace corvane {
+
+class Host;
+struct Program;
+
+// What an account window may ask of the frame that holds it.
+class FrameContext {
+public:
+    virtual ~FrameContext() = default;
+    virtual Program& program() = 0;
+    virtual Host& host() = 0;
+    // Switches a group of account menu items and toolbar buttons together.
+    virtual void setCommandState(CommandGroup group) = 0;
+    // One account menu item and its toolbar button, if it has one.
+    virtual void enableCommand(int command, bool enabled) = 0;
+    virtual void checkCommand(int command, bool checked) = 0;
+    virtual void setStatusText(int part, const std::string& text) = 0;
+    // The recent-file items of both menus follow the list again.
+    virtual void recentFilesChanged() = 0;
+};
+
+} // namespace corvane

@@ -1,0 +1,462 @@
+#include "shell/frame_window.h"
+
+#include "account/account_window.h"
+#include "platform/host.h"
+#include "platform/qt_text.h"
+#include "reminders/reminder_file.h"
+#include "reminders/reminders_dialog.h"
+#include "shell/about_dialog.h"
+#include "shell/commands.h"
+#include "shell/new_account_dialog.h"
+#include "shell/program.h"
+#include "shell/settings_dialogs.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace corvane {
+
+namespace {
+
+const int kSortCommands[] = {
+    CmdSortByCheckNumber,        CmdSortHighToLow, CmdSortLowToHigh, CmdSortChronological,
+    CmdSortReverseChronological, CmdSortByType,    CmdSortByComments};
+
+} // namespace
+
+CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
+    : m_program(program), m_host(host), m_options(options) {
+    setObjectName(QStringLiteral("CorvaneFrame"));
+    setWindowTitle(QStringLiteral("Corvane 95"));
+    setWindowIcon(QIcon(QStringLiteral(":/corvane_icon.xpm")));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiClient"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &CorvaneFrame::onSubWindowActivated);
+
+    // The program-wide files, from the folder the program started in.
+    LoadSettings(m_program.configDirectory, m_program.settings, m_program.comments);
+    m_program.recentFiles.Load(m_program.configDirectory);
+
+    m_contextMenu = new QMenu(this);
+    QAction* toggle = m_contextMenu->addAction(QStringLiteral("Toggle Cleared Status"));
+    toggle->setData(CmdToggleCleared);
+    connect(toggle, &QAction::triggered, this, [this] { onCommand(CmdToggleCleared); });
+
+    buildMenu(FrameMenuTable(), m_frameMenu);
+    buildMenu(AccountMenuTable(), m_accountMenu);
+    m_windowMenu = m_accountMenu.popups[kWindowPopupIndex];
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &CorvaneFrame::updateWindowList);
+    buildToolbar();
+    buildStatusBar();
+    buildAccelerators();
+
+    // Nothing to act on until an account is open.
+    setCommandState(CommandGroup::AccountCommandsOff);
+    setCommandState(CommandGroup::SelectionCommandsOff);
+    for (int id : {CmdUndo, CmdUndoPurge, CmdPurge, CmdPaste})
+        enableCommand(id, false);
+
+    m_program.openRequest.recentChosen = false;
+    recentFilesChanged();
+    useMenu(false);
+    resize(800, 600);
+}
+
+CorvaneFrame::~CorvaneFrame() = default;
+
+void CorvaneFrame::buildMenu(const Menu& table, MenuActions& into) {
+    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
+                                                                         const auto& items) {
+        for (const MenuItem& item : items) {
+            if (item.isSeparator()) {
+                menu->addSeparator();
+            } else if (item.isPopup()) {
+                QMenu* sub = menu->addMenu(FromAnsi(item.label));
+                fill(sub, item.popup);
+            } else {
+                QAction* action = menu->addAction(FromAnsi(item.label));
+                action->setData(item.id);
+                into.actions[item.id] = action;
+                connect(action, &QAction::triggered, this, [this, id = item.id] { onCommand(id); });
+            }
+        }
+    };
+    for (const MenuItem& popup : table.popups) {
+        auto* menu = new QMenu(FromAnsi(popup.label), this);
+        fill(menu, popup.popup);
+        into.popups.push_back(menu);
+    }
+    into.file = into.popups.front();
+}
+
+void CorvaneFrame::buildFilePopupTail(MenuActions& menu) {
+    for (QAction* action : menu.recentActions) {
+        menu.file->removeAction(action);
+        if (action->data().toInt() >= CmdRecent1 && action->data().toInt() <= CmdRecent3)
+            menu.actions.erase(action->data().toInt());
+        if (action->data().toInt() == CmdExit)
+            menu.actions.erase(CmdExit);
+        action->deleteLater();
+    }
+    menu.recentActions.clear();
+    auto add = [&](QAction* action) { menu.recentActions.push_back(action); };
+    std::vector<std::string> paths = m_program.recentFiles.paths();
+    if (!paths.empty()) {
+        add(menu.file->addSeparator());
+        for (std::size_t i = 0; i < paths.size() && i < 3; ++i) {
+            // The path as it is: no number, and an ampersand is not a mnemonic.
+            QAction* action = menu.file->addAction(FromAnsi(paths[i]).replace('&', "&&"));
+            int id = CmdRecent1 + static_cast<int>(i);
+            action->setData(id);
+            menu.actions[id] = action;
+            connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+            add(action);
+        }
+    }
+    add(menu.file->addSeparator());
+    QAction* exit = menu.file->addAction(QStringLiteral("&Exit"));
+    exit->setData(CmdExit);
+    menu.actions[CmdExit] = exit;
+    connect(exit, &QAction::triggered, this, [this] { onCommand(CmdExit); });
+    add(exit);
+}
+
+void CorvaneFrame::recentFilesChanged() {
+    buildFilePopupTail(m_frameMenu);
+    buildFilePopupTail(m_accountMenu);
+}
+
+void CorvaneFrame::buildToolbar() {
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setMovable(false);
+    QPixmap strip(QStringLiteral(":/cortb.xpm"));
+    for (const ToolbarEntry& entry : ToolbarTable()) {
+        if (entry.command == 0) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolbar->addAction(QIcon(strip.copy(entry.image * 16, 0, 16, 16)),
+                                               FromAnsi(TooltipText(entry.command)));
+        action->setToolTip(FromAnsi(TooltipText(entry.command)));
+        action->setData(entry.command);
+        m_toolbarActions[entry.command] = action;
+        connect(action, &QAction::triggered, this, [this, id = entry.command] { onCommand(id); });
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void CorvaneFrame::buildStatusBar() {
+    for (int i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(this);
+        m_status[i]->setObjectName(QStringLiteral("StatusPart%1").arg(i));
+        m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_status[i]->setMinimumWidth(1);
+        // Equal stretch keeps the three parts at thirds of the width.
+        statusBar()->addWidget(m_status[i], 1);
+    }
+    statusBar()->setSizeGripEnabled(true);
+    setStatusText(0, "Ready");
+}
+
+void CorvaneFrame::buildAccelerators() {
+    for (const Accelerator& accelerator : AcceleratorTable()) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(accelerator.key)), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = accelerator.command] {
+            // Like the menu it stands for, a key does nothing while its item is grayed.
+            const MenuActions& menu = m_accountMenuInUse ? m_accountMenu : m_frameMenu;
+            auto it = menu.actions.find(id);
+            if (it != menu.actions.end() && !it->second->isEnabled())
+                return;
+            onCommand(id);
+        });
+    }
+}
+
+void CorvaneFrame::useMenu(bool accountMenu) {
+    m_accountMenuInUse = accountMenu;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* popup : (accountMenu ? m_accountMenu : m_frameMenu).popups)
+        bar->addMenu(popup);
+}
+
+void CorvaneFrame::updateWindowList() {
+    for (QAction* action : m_windowListActions) {
+        m_windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions.push_back(m_windowMenu->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        QAction* action = m_windowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()));
+        action->setData(CmdFirstWindowItem + number - 1);
+        action->setCheckable(true);
+        action->setChecked(window == m_mdi->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(window)] {
+            if (w)
+                m_mdi->setActiveSubWindow(w);
+        });
+        m_windowListActions.push_back(action);
+        ++number;
+    }
+}
+
+QAction* CorvaneFrame::frameMenuAction(int command) const {
+    auto it = m_frameMenu.actions.find(command);
+    return it == m_frameMenu.actions.end() ? nullptr : it->second;
+}
+
+QAction* CorvaneFrame::accountMenuAction(int command) const {
+    auto it = m_accountMenu.actions.find(command);
+    return it == m_accountMenu.actions.end() ? nullptr : it->second;
+}
+
+QAction* CorvaneFrame::toolbarAction(int command) const {
+    auto it = m_toolbarActions.find(command);
+    return it == m_toolbarActions.end() ? nullptr : it->second;
+}
+
+void CorvaneFrame::setCommandState(CommandGroup group) {
+    GroupMembers members = CommandGroupMembers(group);
+    for (int id : members.menuItems)
+        if (QAction* action = accountMenuAction(id))
+            action->setEnabled(members.enable);
+    for (int id : members.toolbarButtons)
+        if (QAction* action = toolbarAction(id))
+            action->setEnabled(members.enable);
+}
+
+void CorvaneFrame::enableCommand(int command, bool enabled) {
+    if (QAction* action = accountMenuAction(command))
+        action->setEnabled(enabled);
+    if (QAction* action = toolbarAction(command))
+        action->setEnabled(enabled);
+}
+
+void CorvaneFrame::checkCommand(int command, bool checked) {
+    if (QAction* action = accountMenuAction(command)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+void CorvaneFrame::setStatusText(int part, const std::string& text) {
+    if (part >= 0 && part < 3)
+        m_status[part]->setText(FromAnsi(text));
+}
+
+QString CorvaneFrame::statusText(int part) const {
+    return part >= 0 && part < 3 ? m_status[part]->text() : QString();
+}
+
+AccountWindow* CorvaneFrame::activeAccountWindow() const {
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    return sub ? qobject_cast<AccountWindow*>(sub->widget()) : nullptr;
+}
+
+QList<AccountWindow*> CorvaneFrame::accountWindows() const {
+    QList<AccountWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* window = qobject_cast<AccountWindow*>(sub->widget()))
+            windows << window;
+    return windows;
+}
+
+void CorvaneFrame::onSubWindowActivated(QMdiSubWindow* sub) {
+    AccountWindow* window = sub ? qobject_cast<AccountWindow*>(sub->widget()) : nullptr;
+    if (m_lastActive && m_lastActive != window)
+        m_lastActive->deactivated();
+    m_lastActive = window;
+    if (window) {
+        useMenu(true);
+        window->activated();
+    } else {
+        useMenu(false);
+    }
+}
+
+void CorvaneFrame::onCommand(int command) {
+    switch (command) {
+    case CmdTile:
+        m_mdi->tileSubWindows();
+        return;
+    case CmdCascade:
+        m_mdi->cascadeSubWindows();
+        return;
+    case CmdArrangeIcons:
+        // Minimised windows line up along the bottom of the area.
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->isMinimized())
+                sub->showMinimized();
+        return;
+    case CmdCloseAll:
+        closeAll();
+        return;
+    case CmdClose:
+        if (QMdiSubWindow* sub = m_mdi->activeSubWindow()) {
+            auto* window = qobject_cast<AccountWindow*>(sub->widget());
+            if (!window || window->queryClose())
+                delete sub;
+        }
+        return;
+    case CmdPrinterSettings:
+        RunPrintSettingsDialog(this, m_host, m_program.settings);
+        return;
+    case CmdMainPageSettings: {
+        QPointer<AccountWindow> active = activeAccountWindow();
+        RunMainWindowSettingsDialog(this, m_host, m_program.settings);
+        if (active)
+            active->onCommand(CmdRedisplay);
+        return;
+    }
+    case CmdSetReminders:
+        RunRemindersDialog(this, m_host, m_program.reminders, RemindersMode::List);
+        return;
+    case CmdTransactionDefaults:
+        RunTransactionSettingsDialog(this, m_host, m_program.settings);
+        return;
+    case CmdCalculator:
+    case CmdCalendar:
+        runTool(command);
+        return;
+    case CmdRecent1:
+    case CmdRecent2:
+    case CmdRecent3:
+        openRecent(command - CmdRecent1 + 1);
+        return;
+    case CmdHelp:
+        m_host.helpContents();
+        return;
+    case CmdAbout:
+        RunAboutBox(this, m_accountMenuInUse);
+        return;
+    case CmdNew:
+        fileNew();
+        return;
+    case CmdOpen:
+        fileOpen();
+        return;
+    case CmdExit:
+        close();
+        return;
+    default:
+        if (AccountWindow* window = activeAccountWindow())
+            window->onCommand(command);
+        return;
+    }
+}
+
+void CorvaneFrame::runTool(int command) {
+    QPointer<QWidget>& tool = command == CmdCalendar ? m_calendar : m_calculator;
+    if (tool) {
+        tool->raise();
+        tool->activateWindow();
+        return;
+    }
+    // The calendar and calculator are not part of this build yet: the command does nothing.
+}
+
+void CorvaneFrame::fileNew() {
+    m_program.openRequest.recentIndex = 0;
+    std::optional<NewAccountResult> result = RunNewAccountDialog(this, m_host);
+    if (!PrepareNewRequest(m_program.openRequest, result))
+        return;
+    createAccountWindow();
+}
+
+void CorvaneFrame::fileOpen() {
+    if (!PrepareOpenRequest(m_program.openRequest, m_host))
+        return;
+    createAccountWindow();
+}
+
+void CorvaneFrame::openRecent(int k) {
+    if (!PrepareRecentRequest(m_program.openRequest, m_program.recentFiles, k))
+        return;
+    fileOpen();
+}
+
+void CorvaneFrame::createAccountWindow() {
+    auto* window = new AccountWindow(*this);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    // A window whose file could not be read closes itself at once.
+    if (!window->create()) {
+        delete sub;
+        return;
+    }
+    sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    window->started();
+}
+
+bool CorvaneFrame::closeAll() {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        auto* window = qobject_cast<AccountWindow*>(sub->widget());
+        if (window && !window->queryClose())
+            return false;
+        delete sub;
+    }
+    return true;
+}
+
+void CorvaneFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        if (m_options.runStartupSequence)
+            QTimer::singleShot(0, this, &CorvaneFrame::runStartupSequence);
+    }
+}
+
+void CorvaneFrame::runStartupSequence() {
+    RunSplash(this, m_options.splashMilliseconds);
+    LoadReminders(m_program.configDirectory, m_program.reminders);
+    ShowDueReminders(this, m_host, m_program.reminders);
+    if (m_program.recentFiles.count() > 0 &&
+        m_host.messageBox("Would you like to open the last file on which you were working?",
+                          "Corvane 95", MessageButtons::YesNo) == MessageAnswer::Yes)
+        onCommand(CmdRecent1);
+}
+
+void CorvaneFrame::closeEvent(QCloseEvent* event) {
+    if (!closeAll()) {
+        event->ignore();
+        return;
+    }
+    WriteSettings(m_program.configDirectory, m_program.settings, m_program.comments);
+    SaveReminders(m_program.configDirectory, m_program.reminders);
+    m_program.recentFiles.Write(m_program.configDirectory);
+    m_program.comments.clear();
+    for (QWidget* tool : {m_calendar.data(), m_calculator.data()})
+        if (tool)
+            tool->close();
+    m_host.helpQuit();
+    event->accept();
+}
+
+} // namespace corvane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "shell/frame_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace corvane {
+
+class AccountWindow;
+class QtHost;
+
+struct FrameOptions {
+    int splashMilliseconds = 3000;
+    bool runStartupSequence = true;
+};
+
+// The one top-level window: MDI area, the two menus, toolbar, status bar, the frame's own
+// commands, and the program-wide files loaded at creation and written at a completed exit.
+class CorvaneFrame : public QMainWindow, public FrameContext {
+    Q_OBJECT
+
+public:
+    CorvaneFrame(Program& program, Host& host, FrameOptions options = {});
+    ~CorvaneFrame() override;
+
+    // FrameContext
+    Program& program() override { return m_program; }
+    Host& host() override { return m_host; }
+    void setCommandState(CommandGroup group) override;
+    void enableCommand(int command, bool enabled) override;
+    void checkCommand(int command, bool checked) override;
+    void setStatusText(int part, const std::string& text) override;
+    void recentFilesChanged() override;
+
+    // One command, from a menu, the toolbar or an accelerator.
+    void onCommand(int command);
+
+    // For tests: the actions of a command in the frame menu, the account menu and toolbar.
+    QAction* frameMenuAction(int command) const;
+    QAction* accountMenuAction(int command) const;
+    QAction* toolbarAction(int command) const;
+    bool accountMenuInUse() const { return m_accountMenuInUse; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QString statusText(int part) const;
+    AccountWindow* activeAccountWindow() const;
+    QList<AccountWindow*> accountWindows() const;
+    QMenu* contextMenu() const { return m_contextMenu; }
+    // Runs the start-up sequence now (normally on the first show).
+    void runStartupSequence();
+    // Closes every account window, stopping at the first that refuses. True when all closed.
+    bool closeAll();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct MenuActions {
+        std::vector<QMenu*> popups;
+        std::map<int, QAction*> actions;
+        QMenu* file = nullptr;
+        std::vector<QAction*> recentActions; // recent items, separators and Exit
+    };
+
+    void buildMenu(const Menu& table, MenuActions& into);
+    void buildFilePopupTail(MenuActions& menu);
+    void buildToolbar();
+    void buildStatusBar();
+    void buildAccelerators();
+    void useMenu(bool accountMenu);
+    void updateWindowList();
+    void onSubWindowActivated(QMdiSubWindow* window);
+    void fileNew();
+    void fileOpen();
+    void openRecent(int k);
+    void createAccountWindow();
+    void runTool(int command);
+
+    Program& m_program;
+    Host& m_host;
+    FrameOptions m_options;
+    bool m_firstShow = true;
+    bool m_accountMenuInUse = false;
+
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_status[3] = {};
+    QMenu* m_contextMenu = nullptr;
+    MenuActions m_frameMenu;
+    MenuActions m_accountMenu;
+    QMenu* m_windowMenu = nullptr;
+    std::vector<QAction*> m_windowListActions;
+    std::map<int, QAction*> m_toolbarActions;
+    QPointer<QWidget> m_calendar;
+    QPointer<QWidget> m_calculator;
+    QPointer<AccountWindow> m_lastActive;
+};
+
+} // namespace corvane

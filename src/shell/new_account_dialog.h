@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/new_account_form.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace corvane {
+
+class Host;
+
+// "NewAccountDialog", bound to a NewAccountForm.
+class NewAccountDialog : public QDialog {
+public:
+    NewAccountDialog(QWidget* parent, NewAccountForm& form);
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ok();
+    void checkBalance();
+    void applyFocus();
+
+    NewAccountForm& m_form;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_balance = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
+};
+
+// Runs the New Account dialog; nothing when it was cancelled. The name is checked against the
+// files in configDirectory, where the new account will be written.
+std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host,
+                                                    const std::string& configDirectory);
+// The same for the working directory, which the program never leaves, so it is the config
+// folder.
+std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host);
+
+} // namespace corvane

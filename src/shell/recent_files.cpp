@@ -1,0 +1,118 @@
+#include "shell/recent_files.h"
+
+#include "model/atomic_file.h"
+#include "model/text_stream.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kTitleLimit = decltype(Recent::title)::capacity;
+constexpr std::size_t kPathLimit = decltype(Recent::path)::capacity;
+
+// A line that is over its limit or that the file ends inside of ends the load.
+bool readField(TextReader& reader, std::string& line, std::size_t limit) {
+    bool terminated = false;
+    return reader.readLine(line, limit + 1, &terminated) && terminated && line.size() <= limit;
+}
+
+// "Recent.ini" holds one text per line and is read back dropping CR and stopping at 0x1A, so a
+// text with any of these bytes cannot be stored faithfully.
+bool storable(std::string_view text) {
+    return text.find_first_of("\n\r\x1a") == text.npos;
+}
+
+} // namespace
+
+std::string UpperAnsi(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+            b -= 0x20;
+        else if (b == 0x9A || b == 0x9C || b == 0x9E) // š œ ž
+            b -= 0x10;
+        else if (b == 0xFF) // ÿ
+            b = 0x9F;
+        c = static_cast<char>(b);
+    }
+    return upper;
+}
+
+void RecentFiles::Load(const std::string& configDirectory) {
+    m_list.clear();
+    std::string bytes;
+    if (!ReadWholeFile(configDirectory + kRecentFileName, bytes))
+        return;
+    TextReader reader(std::move(bytes));
+    std::string title;
+    std::string path;
+    // Only three records ever get menu items, so a longer hand-made list is cut here.
+    while (!reader.atEnd() && m_list.count() < kMaxRecentFiles) {
+        if (!readField(reader, title, kTitleLimit) || !readField(reader, path, kPathLimit))
+            break;
+        m_list.Insert(m_list.count(), Recent{std::string_view(title), std::string_view(path)});
+    }
+}
+
+bool RecentFiles::Write(const std::string& configDirectory) {
+    TextWriter writer;
+    for (std::int32_t p = 1; p <= m_list.count(); ++p) {
+        Recent record = m_list.Get(p);
+        if (!storable(record.title.view()) || !storable(record.path.view()))
+            continue;
+        writer.write(record.title.view());
+        writer.write("\n");
+        writer.write(record.path.view());
+        writer.write("\n");
+    }
+    if (!WriteFileAtomically(configDirectory + kRecentFileName, writer.bytes()))
+        return false;
+    while (m_list.count() > 0)
+        m_list.Remove(1);
+    return true;
+}
+
+bool RecentFiles::EnterFile(std::string_view title, std::string_view path) {
+    // A cut path would name another file.
+    if (path.size() > kPathLimit || path.find('\0') != path.npos)
+        return false;
+    const std::string key = UpperAnsi(path);
+    auto samePath = [&](std::int32_t k) { return UpperAnsi(m_list.Get(k).path.view()) == key; };
+
+    std::int32_t n = m_list.count();
+    if (n >= 1 && samePath(1))
+        return true;
+    if (n > 1 && samePath(2)) {
+        RemoveEntry(2);
+        --n;
+    }
+    if (n > 2 && samePath(3)) {
+        RemoveEntry(3);
+        --n;
+    }
+    m_list.Insert(0, Recent{title, path});
+    while (m_list.count() > kMaxRecentFiles)
+        m_list.Remove(m_list.count());
+    return true;
+}
+
+void RecentFiles::RemoveEntry(int k) {
+    if (k >= 1 && k <= m_list.count())
+        m_list.Remove(k);
+}
+
+std::optional<Recent> RecentFiles::GetRecord(int position) {
+    if (position < 1 || position > m_list.count())
+        return std::nullopt;
+    return m_list.Get(position);
+}
+
+std::vector<std::string> RecentFiles::paths() {
+    std::vector<std::string> out;
+    for (std::int32_t p = 1; p <= m_list.count(); ++p)
+        out.push_back(m_list.Get(p).path.str());
+    return out;
+}
+
+} // namespace corvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/dll.h"
+#include "model/fixed_text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// One recently used account file.
+struct Recent {
+    FixedText<513> title; // the name shown in the account window's title
+    FixedText<261> path;  // the full path; also the text of its menu item
+};
+
+inline constexpr int kMaxRecentFiles = 3;
+inline constexpr const char* kRecentFileName = "Recent.ini";
+
+// The last account files opened, created or saved under a new name, most recent first.
+class RecentFiles {
+public:
+    // Fills the list from "Recent.ini" in configDirectory. A missing file leaves it empty; an
+    // over-long or unterminated line ends the load quietly, keeping the records before it.
+    void Load(const std::string& configDirectory);
+
+    // Writes the list to "Recent.ini" in configDirectory and takes its records off. When the
+    // file cannot be written nothing changes and false is returned. A record whose texts hold
+    // a line break or 0x1A is left out, as it could not be read back.
+    bool Write(const std::string& configDirectory);
+
+    // Puts the file at the front; the same path in another case counts as the same file.
+    // A path too long for the record (or holding a NUL) is not entered: false.
+    bool EnterFile(std::string_view title, std::string_view path);
+
+    // Removes record k (1-based); a position outside the list does nothing.
+    void RemoveEntry(int k);
+
+    // A copy of the record at position (1-based), nothing outside the list.
+    std::optional<Recent> GetRecord(int position);
+
+    int count() const { return m_list.count(); }
+
+    // The paths in list order, for the recent items of the "&File" menus.
+    std::vector<std::string> paths();
+
+private:
+    DLL<Recent> m_list;
+};
+
+// Upper-cases the letters of a Windows-1252 text, accented ones included.
+std::string UpperAnsi(std::string_view text);
+
+} // namespace corvane

@@ -1,0 +1,56 @@
+#include "shell/commands.h"
+#include "shell/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace corvane;
+
+namespace {
+void CollectIds(const std::vector<MenuItem>& items, std::set<int>& ids) {
+    for (const MenuItem& item : items) {
+        if (item.isPopup())
+            CollectIds(item.popup, ids);
+        else if (!item.isSeparator())
+            ids.insert(item.id);
+    }
+}
+} // namespace
+
+TEST(Menus, ToolbarHasTwentyOneEntriesWithFifteenImagesInOrder) {
+    const auto& table = ToolbarTable();
+    ASSERT_EQ(table.size(), 21u);
+    int nextImage = 0;
+    for (const ToolbarEntry& entry : table)
+        if (entry.command != 0)
+            EXPECT_EQ(entry.image, nextImage++);
+    EXPECT_EQ(nextImage, 15);
+}
+
+TEST(Menus, EveryGroupMemberIsAnAccountMenuItem) {
+    std::set<int> ids;
+    for (const MenuItem& popup : AccountMenuTable().popups)
+        CollectIds(popup.popup, ids);
+    for (CommandGroup group :
+         {CommandGroup::AccountCommandsOn, CommandGroup::SelectionCommandsOff}) {
+        for (int id : CommandGroupMembers(group).menuItems)
+            EXPECT_TRUE(ids.count(id)) << id;
+    }
+    EXPECT_TRUE(CommandGroupMembers(CommandGroup::AccountCommandsOn).enable);
+    EXPECT_FALSE(CommandGroupMembers(CommandGroup::AccountCommandsOff).enable);
+    // Each command of the frame menu is in the account menu too, About aside.
+    std::set<int> frameIds;
+    for (const MenuItem& popup : FrameMenuTable().popups)
+        CollectIds(popup.popup, frameIds);
+    for (int id : frameIds)
+        EXPECT_TRUE(ids.count(id)) << id;
+}
+
+TEST(Menus, AcceleratorsReachTheirCommands) {
+    std::set<int> commands;
+    for (const Accelerator& a : AcceleratorTable())
+        commands.insert(a.command);
+    EXPECT_EQ(commands, (std::set<int>{CmdNew, CmdOpen, CmdPrint, CmdUndo, CmdCut, CmdCopy,
+                                       CmdPaste, CmdUndoPurge, CmdPurge, CmdHelp}));
+}
