@@ -9,3 +9,6 @@ list(APPEND UI_SOURCES
     entry/customize_comments_dialog.h
     entry/customize_comments_dialog.cpp
 )
+list(APPEND CORE_SOURCES
+    entry/entry_session.h
+)
