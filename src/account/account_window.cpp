@@ -2,22 +2,91 @@
 
 #include "model/password_dialog.h"
 #include "platform/host.h"
+#include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 #include "shell/commands.h"
 #include "shell/frame_context.h"
 #include "shell/program.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace corvane {
+
+namespace {
+
+ScrollRequest RequestFor(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return ScrollRequest::LineBack;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return ScrollRequest::LineForward;
+    case QAbstractSlider::SliderPageStepSub:
+        return ScrollRequest::PageBack;
+    case QAbstractSlider::SliderPageStepAdd:
+        return ScrollRequest::PageForward;
+    case QAbstractSlider::SliderMove:
+        return ScrollRequest::ThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+        return ScrollRequest::ToStart;
+    case QAbstractSlider::SliderToMaximum:
+        return ScrollRequest::ToEnd;
+    default:
+        return ScrollRequest::EndScroll;
+    }
+}
+
+} // namespace
 
 AccountWindow::AccountWindow(FrameContext& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame) {
     setObjectName(QStringLiteral("Corvane95"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAutoFillBackground(false);
-    setMinimumSize(200, 120);
+    setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    m_view = new RegisterView(*this);
+    m_vBar = new QScrollBar(Qt::Vertical, this);
+    m_hBar = new QScrollBar(Qt::Horizontal, this);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 0, 0);
+    layout->addWidget(m_vBar, 0, 1);
+    layout->addWidget(m_hBar, 1, 0);
+    setFocusProxy(m_view);
+
+    // The bars only report requests; the window moves the view and sets them back.
+    for (QScrollBar* bar : {m_vBar, m_hBar}) {
+        bar->setTracking(true);
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+            if (action == QAbstractSlider::SliderNoAction || m_settingBars)
+                return;
+            ScrollRequest request = RequestFor(action);
+            int thumb = bar->sliderPosition();
+            if (bar == m_vBar)
+                scrollVertically(request, thumb);
+            else
+                scrollHorizontally(request, thumb);
+            // The slider already moved itself; put it where the state says.
+            QTimer::singleShot(0, this, [this] { setBars(); });
+        });
+    }
+
+    QFontMetrics metrics(m_view->font());
+    m_rowHeight = std::max(1, metrics.height());
+    {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QPainter painter(&probe);
+        painter.setFont(m_view->font());
+        QtCanvas canvas(painter);
+        m_charWidth = std::max(1, canvas.widestChar());
+    }
+    m_edgeTimer.setInterval(40);
+    connect(&m_edgeTimer, &QTimer::timeout, this, &AccountWindow::edgeScroll);
+    resize(640, 360);
 }
 
 bool AccountWindow::create() {
@@ -33,10 +102,14 @@ bool AccountWindow::create() {
     if (outcome == OpenOutcome::Failed)
         return false;
     updateTitle();
+    checkSortMode();
     m_frame.enableCommand(CmdPurge, true);
     m_frame.enableCommand(CmdUndoPurge, false);
     m_frame.enableCommand(CmdUndo, false);
     m_created = true;
+    refreshLayout();
+    scrollVertically(ScrollRequest::ToStart);
+    scrollHorizontally(ScrollRequest::ToStart);
     return true;
 }
 
@@ -55,40 +128,108 @@ void AccountWindow::checkSortMode() {
 }
 
 void AccountWindow::writeStatus() {
-    static const std::pair<int, const char*> names[] = {
-        {SortChronological, "Sorted Chronologically"},
-        {SortReverseChronological, "Sorted Reverse Chronologically"},
-        {SortLowToHigh, "Sorted Low to High"},
-        {SortHighToLow, "Sorted High to Low"},
-        {SortByCheckNumber, "Sorted by Check Number"},
-        {SortByType, "Sorted by Type"},
-        {SortByComments, "Sorted by Comments"},
-    };
-    for (const auto& [mode, name] : names)
-        if (mode == m_state.sortMode)
-            m_frame.setStatusText(0, name);
-    int uncleared = 0;
-    Cents cleared = m_state.startingBalance;
-    for (std::int32_t p = 1; p <= m_state.entries.count(); ++p) {
-        Entry e = m_state.entries.Get(p);
-        if (!e.cleared)
-            ++uncleared;
-        else
-            cleared = AddCents(cleared, EntryEffect(e));
+    std::array<std::string, 3> parts =
+        StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance);
+    for (int i = 0; i < 3; ++i)
+        m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
+}
+
+void AccountWindow::selectionChanged() {
+    m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
+                                                           : CommandGroup::SelectionCommandsOn);
+    m_view->update();
+}
+
+void AccountWindow::updatePaste() {
+    bool canPaste = m_frame.host().clipboardHas(kClipFormatCorvane) && !m_state.path.empty();
+    m_frame.enableCommand(CmdPaste, canPaste);
+}
+
+RegisterGeometry AccountWindow::geometry() const {
+    const Program& program = m_frame.program();
+    RegisterGeometry g;
+    g.width = m_view->width();
+    g.height = m_view->height();
+    g.rowHeight = m_rowHeight;
+    g.charWidth = m_charWidth;
+    g.hPixelOffset = m_state.hPixelOffset;
+    g.vPixelOffset = m_state.vPixelOffset;
+    g.bandPhase = m_state.bandPhase;
+    g.sortMode = m_state.sortMode;
+    g.display = MakeDisplayChoice(program.settings.chronologicalDisplay);
+    g.widths = program.registerWidths;
+    return g;
+}
+
+HeadingStyle AccountWindow::headingStyle() const {
+    HeadingStyle style;
+    style.band = HeadingBandColour(m_frame.program().settings.headingColour);
+    return style;
+}
+
+void AccountWindow::refreshLayout(bool withStatus) {
+    Program& program = m_frame.program();
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    painter.setFont(m_view->font());
+    QtCanvas canvas(painter);
+    m_excessWidth = ExcessWidth(canvas, m_charWidth, m_view->width(), program.registerWidths,
+                                m_state.sortMode, m_state.startingBalance, m_state.entries,
+                                MakeDisplayChoice(program.settings.chronologicalDisplay));
+    setBars();
+    if (withStatus)
+        writeStatus();
+    m_view->update();
+}
+
+void AccountWindow::setBars() {
+    m_settingBars = true;
+    const int vMax = MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight);
+    const int hMax = MaxHorizontalPosition(m_excessWidth);
+    m_vBar->setRange(0, std::max(0, vMax));
+    m_vBar->setPageStep(std::max(1, m_view->height() / m_rowHeight));
+    m_vBar->setValue(m_state.vScrollPos);
+    m_hBar->setRange(0, std::max(0, hMax));
+    m_hBar->setPageStep(8);
+    m_hBar->setValue(m_state.hScrollPos);
+    m_settingBars = false;
+}
+
+void AccountWindow::scrollVertically(ScrollRequest request, int thumb) {
+    const int vMax = MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight);
+    if (ScrollVertically(m_state, request, thumb, vMax, m_view->height(), m_rowHeight) != 0) {
+        setBars();
+        m_view->update();
     }
-    m_frame.setStatusText(1, std::to_string(m_state.entries.count()) + " Transactions/" +
-                                 std::to_string(uncleared) + " Uncleared");
-    m_frame.setStatusText(
-        2, m_state.sortMode == SortChronological ? "Cleared: " + FormatMoney(cleared) : "");
+}
+
+void AccountWindow::scrollHorizontally(ScrollRequest request, int thumb) {
+    if (ScrollHorizontally(m_state, request, thumb, MaxHorizontalPosition(m_excessWidth),
+                           m_excessWidth) != 0) {
+        setBars();
+        m_view->update();
+    }
+}
+
+void AccountWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_created)
+        return;
+    if (MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight) < 1)
+        scrollVertically(ScrollRequest::ToStart);
+    refreshLayout(false);
 }
 
 void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
+    m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
+    refreshLayout(false);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
     m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
+    updatePaste();
     writeStatus();
 }
 
@@ -99,6 +240,11 @@ void AccountWindow::deactivated() {
     m_frame.setStatusText(0, "Ready");
     m_frame.setStatusText(1, "");
     m_frame.setStatusText(2, "");
+}
+
+void AccountWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    updatePaste();
 }
 
 void AccountWindow::onCommand(int command) {
@@ -118,6 +264,14 @@ void AccountWindow::onCommand(int command) {
             return RunFilePasswordDialog(this, host, password, flag);
         });
         return;
+    case CmdSelectAll:
+        SelectAll(m_state);
+        selectionChanged();
+        return;
+    case CmdUnselectAll:
+        UnselectAll(m_state);
+        selectionChanged();
+        return;
     case CmdSortByCheckNumber:
     case CmdSortHighToLow:
     case CmdSortLowToHigh:
@@ -127,14 +281,13 @@ void AccountWindow::onCommand(int command) {
     case CmdSortByComments:
         SortAccount(m_state, command);
         checkSortMode();
-        writeStatus();
-        update();
+        refreshLayout();
         return;
     case CmdRedisplay:
-        update();
+        refreshLayout(false);
         return;
     default:
-        // Commands of the register and its dialogs are not part of this window yet.
+        // Commands of the register's dialogs are not part of this window yet.
         return;
     }
 }
@@ -150,9 +303,151 @@ void AccountWindow::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
-void AccountWindow::paintEvent(QPaintEvent*) {
+void AccountWindow::pressAt(QPoint point) {
+    const int row = point.y() / m_rowHeight;
+    if (!m_drag.press(m_state, row))
+        return;
+    m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
+    m_view->grabMouse();
+    m_view->update();
+}
+
+void AccountWindow::dragTo(QPoint point) {
+    if (!m_drag.active())
+        return;
+    // Rows above the window count as negative, like the pointer's coordinates.
+    const int row =
+        point.y() >= 0 ? point.y() / m_rowHeight : -((-point.y() - 1) / m_rowHeight) - 1;
+    if (!m_drag.moveTo(m_state, row + m_state.vScrollPos).empty())
+        m_view->update();
+    // Above the second row or below the window, the register scrolls by itself until the
+    // pointer moves again.
+    const bool outside = point.y() < 2 * m_rowHeight || point.y() >= m_view->height();
+    if (outside)
+        m_edgeTimer.start();
+    else
+        m_edgeTimer.stop();
+}
+
+void AccountWindow::edgeScroll() {
+    if (!m_drag.active()) {
+        m_edgeTimer.stop();
+        return;
+    }
+    const QPoint point = m_view->mapFromGlobal(QCursor::pos());
+    std::int32_t t = m_drag.last();
+    if (point.y() >= m_view->height()) {
+        scrollVertically(ScrollRequest::LineForward);
+        if (++t > m_state.entries.count()) {
+            scrollVertically(ScrollRequest::LineForward);
+            m_edgeTimer.stop();
+            return;
+        }
+    } else if (point.y() < 2 * m_rowHeight) {
+        scrollVertically(ScrollRequest::LineBack);
+        if (--t < 1) {
+            m_edgeTimer.stop();
+            return;
+        }
+    } else {
+        m_edgeTimer.stop();
+        return;
+    }
+    m_drag.moveTo(m_state, t);
+    m_view->update();
+}
+
+void AccountWindow::releaseDrag() {
+    m_edgeTimer.stop();
+    if (!m_drag.active())
+        return;
+    m_drag.release();
+    m_view->releaseMouse();
+    m_view->update();
+}
+
+void AccountWindow::contextAt(QPoint point, QPoint globalPoint) {
+    const int row = point.y() / m_rowHeight;
+    m_contextPosition = row + m_state.vScrollPos;
+    if (row < 1 || m_contextPosition > m_state.entries.count())
+        return;
+    QMenu menu(this);
+    QAction* toggle = menu.addAction(QStringLiteral("Toggle Cleared Status"));
+    if (menu.exec(globalPoint) == toggle)
+        onCommand(CmdToggleCleared);
+}
+
+void AccountWindow::doubleClickAt(QPoint) {
+    m_state.modified = 1;
+    onCommand(CmdModifyEntries);
+}
+
+void AccountWindow::keyPressed(int key) {
+    switch (key) {
+    case Qt::Key_Home:
+        scrollVertically(ScrollRequest::ToStart);
+        break;
+    case Qt::Key_Up:
+        scrollVertically(ScrollRequest::LineBack);
+        break;
+    case Qt::Key_Down:
+        scrollVertically(ScrollRequest::LineForward);
+        break;
+    case Qt::Key_Left:
+        scrollHorizontally(ScrollRequest::LineBack);
+        break;
+    case Qt::Key_Right:
+        scrollHorizontally(ScrollRequest::LineForward);
+        break;
+    case Qt::Key_Delete:
+        onCommand(CmdDelete);
+        break;
+    default:
+        break;
+    }
+}
+
+RegisterView::RegisterView(AccountWindow& window) : QWidget(&window), m_window(window) {
+    setObjectName(QStringLiteral("Register"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+}
+
+void RegisterView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    QtCanvas canvas(painter);
+    AccountState& state = m_window.state();
+    RegisterGeometry g = m_window.geometry();
+    DrawHeadings(canvas, g, m_window.headingStyle());
+    RunningBalances balances{state.startingBalance, state.startingBalance};
+    DrawRows(canvas, g, state.entries, balances);
+}
+
+void RegisterView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_window.pressAt(event->position().toPoint());
+    else if (event->button() == Qt::RightButton)
+        m_window.contextAt(event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void RegisterView::mouseMoveEvent(QMouseEvent* event) {
+    m_window.dragTo(event->position().toPoint());
+}
+
+void RegisterView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_window.releaseDrag();
+}
+
+void RegisterView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_window.doubleClickAt(event->position().toPoint());
+}
+
+void RegisterView::keyPressEvent(QKeyEvent* event) {
+    m_window.keyPressed(event->key());
 }
 
 } // namespace corvane

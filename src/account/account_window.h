@@ -1,14 +1,21 @@
 #pragma once
 
 #include "account/account_state.h"
+#include "account/register_layout.h"
+#include "account/scrolling.h"
 
+#include <QTimer>
 #include <QWidget>
+
+class QScrollBar;
 
 namespace corvane {
 
 class FrameContext;
+class RegisterView;
 
-// The window of one open account inside the frame's MDI area.
+// The window of one open account inside the frame's MDI area: the register with its scroll
+// bars, and the account's commands.
 class AccountWindow : public QWidget {
     Q_OBJECT
 
@@ -28,20 +35,76 @@ public:
     bool queryClose();
 
     AccountState& state() { return m_state; }
+    RegisterView* view() const { return m_view; }
+    QScrollBar* verticalBar() const { return m_vBar; }
+    QScrollBar* horizontalBar() const { return m_hBar; }
+    int rowHeight() const { return m_rowHeight; }
+    int charWidth() const { return m_charWidth; }
+
+    // After any change of the entries, the sort mode or the starting balance.
+    void refreshLayout(bool withStatus = true);
+    void writeStatus();
+    void scrollVertically(ScrollRequest request, int thumb = 0);
+    void scrollHorizontally(ScrollRequest request, int thumb = 0);
+    // The register's geometry for painting the view now.
+    RegisterGeometry geometry() const;
+    HeadingStyle headingStyle() const;
+
+    // Mouse and keys of the register, in the view's coordinates.
+    void pressAt(QPoint point);
+    void dragTo(QPoint point);
+    void releaseDrag();
+    void contextAt(QPoint point, QPoint globalPoint);
+    void doubleClickAt(QPoint point);
+    void keyPressed(int key);
+    std::int32_t contextPosition() const { return m_contextPosition; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateTitle();
-    void writeStatus();
     void checkSortMode();
+    void selectionChanged();
+    void updatePaste();
+    void setBars();
+    void edgeScroll();
 
     FrameContext& m_frame;
     AccountState m_state;
+    RegisterView* m_view = nullptr;
+    QScrollBar* m_vBar = nullptr;
+    QScrollBar* m_hBar = nullptr;
+    int m_rowHeight = 16;
+    int m_charWidth = 8;
+    int m_excessWidth = 0;
     bool m_created = false;
     bool m_isNew = false;
+    bool m_settingBars = false;
+    DragSelection m_drag;
+    QTimer m_edgeTimer;
+    std::int32_t m_contextPosition = 0;
+};
+
+// The drawing area of the register.
+class RegisterView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RegisterView(AccountWindow& window);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    AccountWindow& m_window;
 };
 
 } // namespace corvane

@@ -2,6 +2,10 @@
 list(APPEND CORE_SOURCES
     account/account_state.h
     account/account_state.cpp
+    account/register_layout.h
+    account/register_layout.cpp
+    account/scrolling.h
+    account/scrolling.cpp
 )
 list(APPEND UI_SOURCES
     account/account_window.h

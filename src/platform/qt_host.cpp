@@ -1,6 +1,7 @@
 #include "platform/qt_host.h"
 
 #include "platform/qt_canvas.h"
+#include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
@@ -17,11 +18,6 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
-// Resources compiled into the static UI library are registered only when asked for.
-static void InitCorvaneResources() {
-    Q_INIT_RESOURCE(corvane);
-}
-
 namespace corvane {
 
 QString ClipFormatMimeType(const std::string& format) {
@@ -33,7 +29,7 @@ QString ClipFormatMimeType(const std::string& format) {
 }
 
 QtHost::QtHost() {
-    InitCorvaneResources();
+    EnsureResources();
 }
 
 QtHost::~QtHost() {

@@ -12,4 +12,6 @@ list(APPEND UI_SOURCES
     platform/qt_text.cpp
     platform/qt_ansi_validator.h
     platform/qt_ansi_validator.cpp
+    platform/qt_resources.h
+    platform/qt_resources.cpp
 )

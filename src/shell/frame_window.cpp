@@ -2,6 +2,7 @@
 
 #include "account/account_window.h"
 #include "platform/host.h"
+#include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 #include "reminders/reminder_file.h"
 #include "reminders/reminders_dialog.h"
@@ -34,6 +35,7 @@ const int kSortCommands[] = {
 
 CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     : m_program(program), m_host(host), m_options(options) {
+    EnsureResources();
     setObjectName(QStringLiteral("CorvaneFrame"));
     setWindowTitle(QStringLiteral("Corvane 95"));
     setWindowIcon(QIcon(QStringLiteral(":/corvane_icon.xpm")));
@@ -75,7 +77,12 @@ CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     resize(800, 600);
 }
 
-CorvaneFrame::~CorvaneFrame() = default;
+CorvaneFrame::~CorvaneFrame() {
+    // The account windows go with the MDI area after this object is half gone: they must not
+    // report their activation to it any more.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    m_lastActive = nullptr;
+}
 
 void CorvaneFrame::buildMenu(const Menu& table, MenuActions& into) {
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
@@ -379,7 +386,8 @@ void CorvaneFrame::runTool(int command) {
 
 void CorvaneFrame::fileNew() {
     m_program.openRequest.recentIndex = 0;
-    std::optional<NewAccountResult> result = RunNewAccountDialog(this, m_host);
+    std::optional<NewAccountResult> result =
+        RunNewAccountDialog(this, m_host, m_program.configDirectory);
     if (!PrepareNewRequest(m_program.openRequest, result))
         return;
     createAccountWindow();

@@ -132,8 +132,4 @@ std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host,
     return form.result();
 }
 
-std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host) {
-    return RunNewAccountDialog(parent, host, CurrentConfigDirectory());
-}
-
 } // namespace corvane

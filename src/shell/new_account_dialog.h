@@ -42,8 +42,5 @@ private:
 // files in configDirectory, where the new account will be written.
 std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host,
                                                     const std::string& configDirectory);
-// The same for the working directory, which the program never leaves, so it is the config
-// folder.
-std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host);
 
 } // namespace corvane

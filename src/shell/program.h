@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/register_layout.h"
 #include "entry/comment_list.h"
 #include "reminders/reminder.h"
 #include "shell/account_open_request.h"
@@ -18,6 +19,8 @@ struct Program {
     RecentFiles recentFiles;
     ReminderStore reminders;
     AccountOpenRequest openRequest;
+    // Register column widths, shared by every account window: they only grow.
+    ColumnWidths registerWidths{};
 };
 
 } // namespace corvane

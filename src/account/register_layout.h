@@ -1,0 +1,110 @@
+#pragma once
+
+#include "model/dll.h"
+#include "model/entry.h"
+#include "model/money.h"
+#include "platform/canvas.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+enum class ChronologicalDisplay : std::int32_t;
+enum class HeadingColour : std::int32_t;
+
+// The eight measured columns, in the order their widths are kept.
+enum RegisterColumn {
+    ColDescription,
+    ColDebit,
+    ColCredit,
+    ColDate,
+    ColBalance,
+    ColClearedBalance,
+    ColComments,
+    ColTotals,
+    kRegisterColumns
+};
+
+using ColumnWidths = std::array<int, kRegisterColumns>;
+
+// The three choices of the Main Window settings as flags; all false when the setting is unset.
+struct DisplayChoice {
+    bool clearedAndUncleared = false;
+    bool clearedAndComments = false;
+    bool unclearedAndComments = false;
+};
+DisplayChoice MakeDisplayChoice(const std::optional<ChronologicalDisplay>& setting);
+Colour HeadingBandColour(HeadingColour colour);
+
+// Which columns the register shows, left to right.
+std::vector<RegisterColumn> ShownColumns(int sortMode, const DisplayChoice& display);
+const char* ColumnHeading(RegisterColumn column);
+
+// Cell texts.
+std::string CommentCell(const Entry& e); // "Cleared " or "Uncleared " and the comment
+std::string DebitCell(const Entry& e);
+std::string CreditCell(const Entry& e);
+
+// Running totals per comment group when sorted by comments: an entry continues the group of the
+// one before it when both type and comment (ignoring case) are the same.
+class CommentTotals {
+public:
+    Cents next(const Entry& e);
+
+private:
+    std::int32_t m_type = Unknown;
+    std::string m_comment;
+    Cents m_total = 0;
+};
+
+// Measures every cell of every entry; widths only grow while the account has entries, and fall
+// back to the headings' widths when it has none.
+void MeasureWidths(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWidth,
+                   Cents startingBalance, DLL<Entry>& entries);
+// Runs the measuring and returns how much wider the register is than the client area.
+int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& widths, int sortMode,
+                Cents startingBalance, DLL<Entry>& entries, const DisplayChoice& display);
+
+struct RegisterGeometry {
+    int width = 0; // of the area drawn on
+    int height = 0;
+    int rowHeight = 16;
+    int charWidth = 8;
+    int hPixelOffset = 0;
+    int vPixelOffset = 0;
+    int bandPhase = 0;
+    int sortMode = 0;
+    DisplayChoice display;
+    ColumnWidths widths{};
+    bool printing = false;
+    int firstRow = 1; // printing with heading information starts a row lower
+};
+
+struct HeadingStyle {
+    Colour band{0, 0, 150};
+    bool drawBand = true; // the coloured heading band (always on the screen)
+    bool drawGray = true; // the gray bands (always on the screen)
+    int headingRow = 0;   // screen row of the headings
+};
+
+void DrawHeadings(Canvas& canvas, const RegisterGeometry& g, const HeadingStyle& style);
+
+// Balances carried through the rows: from the starting balance on the screen, and from page to
+// page when printing.
+struct RunningBalances {
+    Cents balance = 0;
+    Cents cleared = 0;
+};
+
+// Draws one row per entry below the headings. On the screen every entry from the first is
+// walked (balances depend on all of them) and drawing stops below the area; selected rows are
+// inverted.
+void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
+              RunningBalances& balances);
+
+// The three parts of the status bar.
+std::array<std::string, 3> StatusTexts(int sortMode, DLL<Entry>& entries, Cents startingBalance);
+
+} // namespace corvane

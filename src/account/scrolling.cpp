@@ -1,0 +1,191 @@
+#include "account/scrolling.h"
+
+#include "account/account_state.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+int MaxVerticalPosition(std::int32_t count, int clientHeight, int rowHeight) {
+    return count + 2 - (rowHeight > 0 ? clientHeight / rowHeight : 0);
+}
+
+int MaxHorizontalPosition(int excessWidth) {
+    return excessWidth / 4;
+}
+
+namespace {
+
+int Clamp(int step, int position, int maxPosition) {
+    // Never below the start, never past the end (and never forward when the end is behind).
+    return std::max(-position, std::min(step, std::max(maxPosition - position, -position)));
+}
+
+} // namespace
+
+int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int maxPosition,
+                     int clientHeight, int rowHeight) {
+    const int p = state.vScrollPos;
+    const int rows = rowHeight > 0 ? clientHeight / rowHeight : 0;
+    int step = 0;
+    switch (request) {
+    case ScrollRequest::LineBack:
+        step = -1;
+        break;
+    case ScrollRequest::LineForward:
+        step = 1;
+        break;
+    case ScrollRequest::PageBack:
+        step = -std::max(rows, 1);
+        break;
+    case ScrollRequest::PageForward:
+        step = std::max(rows, 1);
+        break;
+    case ScrollRequest::ThumbTrack:
+        step = thumb - p;
+        break;
+    case ScrollRequest::ToStart:
+        step = -p;
+        break;
+    case ScrollRequest::ToEnd:
+        step = maxPosition - p;
+        break;
+    default:
+        break;
+    }
+    step = Clamp(step, p, maxPosition);
+    if (step == 0)
+        return 0;
+    state.vScrollPos += step;
+    state.vPixelOffset += step * rowHeight;
+    state.bandPhase = state.bandPhase == 0 ? rowHeight : 0;
+    return step;
+}
+
+int ScrollHorizontally(AccountState& state, ScrollRequest request, int thumb, int maxPosition,
+                       int excessWidth) {
+    const int p = state.hScrollPos;
+    int step = 0;
+    switch (request) {
+    case ScrollRequest::LineBack:
+        step = -1;
+        break;
+    case ScrollRequest::LineForward:
+        step = 1;
+        break;
+    case ScrollRequest::PageBack:
+        step = -8;
+        break;
+    case ScrollRequest::PageForward:
+        step = 8;
+        break;
+    case ScrollRequest::ThumbTrack:
+        step = thumb - p;
+        break;
+    case ScrollRequest::ToStart:
+        step = -p;
+        break;
+    case ScrollRequest::ToEnd:
+        step = excessWidth - p;
+        break;
+    default:
+        break;
+    }
+    step = Clamp(step, p, maxPosition);
+    if (step == 0)
+        return 0;
+    state.hScrollPos += step;
+    state.hPixelOffset += 4 * step;
+    return step;
+}
+
+void ToggleSelected(AccountState& state, std::int32_t p) {
+    if (p < 1 || p > state.entries.count())
+        return;
+    Entry e = state.entries.Get(p);
+    if (!e.selected) {
+        e.selected = 1;
+        state.entries.Replace(p, e);
+        state.selection.Insert(0, p);
+        return;
+    }
+    e.selected = 0;
+    state.entries.Replace(p, e);
+    for (std::int32_t i = state.selection.count(); i >= 1; --i)
+        if (state.selection.Get(i) == p)
+            state.selection.Remove(i);
+}
+
+void SelectAll(AccountState& state) {
+    state.selection.clear();
+    for (std::int32_t p = state.entries.count(); p >= 1; --p) {
+        Entry e = state.entries.Get(p);
+        if (!e.selected) {
+            e.selected = 1;
+            state.entries.Replace(p, e);
+        }
+        state.selection.Insert(0, p);
+    }
+}
+
+void UnselectAll(AccountState& state) {
+    state.selection.clear();
+    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
+        Entry e = state.entries.Get(p);
+        if (e.selected) {
+            e.selected = 0;
+            state.entries.Replace(p, e);
+        }
+    }
+}
+
+bool DragSelection::press(AccountState& state, int row) {
+    const std::int32_t anchor = row + state.vScrollPos;
+    if (row < 1 || anchor > state.entries.count())
+        return false;
+    ToggleSelected(state, anchor);
+    m_active = true;
+    m_last = anchor;
+    m_upward = m_downward = false;
+    return true;
+}
+
+std::vector<std::int32_t> DragSelection::moveTo(AccountState& state, std::int32_t t) {
+    std::vector<std::int32_t> toggled;
+    if (!m_active)
+        return toggled;
+    // Turning round: the entry the pointer left last must be toggled back too.
+    if (t > m_last && m_upward) {
+        --m_last;
+        m_upward = false;
+    }
+    if (t < m_last && m_downward) {
+        ++m_last;
+        m_downward = false;
+    }
+    if (m_last > t)
+        m_upward = true;
+    if (m_last < t)
+        m_downward = true;
+    const std::int32_t count = state.entries.count();
+    if (t >= 1 && t <= count) {
+        while (m_upward && t < m_last) {
+            if (m_last - 1 < 1)
+                break;
+            --m_last;
+            ToggleSelected(state, m_last);
+            toggled.push_back(m_last);
+        }
+        while (m_downward && m_last < t) {
+            if (m_last + 1 > count)
+                break;
+            ++m_last;
+            ToggleSelected(state, m_last);
+            toggled.push_back(m_last);
+        }
+    }
+    m_last = t;
+    return toggled;
+}
+
+} // namespace corvane

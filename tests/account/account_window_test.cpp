@@ -1,0 +1,152 @@
+#include "account/account_window.h"
+#include "model/account_file.h"
+#include "shell/commands.h"
+#include "shell/frame_window.h"
+#include "shell/program.h"
+#include "support/scripted_host.h"
+#include "support/test_app.h"
+#include "support/test_data.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvane;
+using corvane::test::MakeEntry;
+using corvane::test::ScriptedHost;
+using corvane::test::TempDir;
+
+namespace {
+
+class AccountWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TestApp();
+        program.configDirectory = dir.path().string() + "/";
+        program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedAndUnclearedBalances;
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame->resize(900, 600);
+        frame->show();
+    }
+
+    AccountWindow& open(int entries) {
+        DLL<Entry> list;
+        const char* payees[] = {"Rent", "Groceries", "Electric Co.", "Paycheck", "Cash"};
+        for (int i = 1; i <= entries; ++i) {
+            int type = i % 5 == 4 ? Deposit : (i % 5 == 0 ? ATMWithdrawal : Check);
+            list.Insert(list.count(),
+                        MakeEntry(type, type == Check ? std::to_string(1000 + i) : "",
+                                  std::to_string(1 + (i / 28) % 12), std::to_string(1 + i % 28),
+                                  "2026", payees[i % 5], std::to_string(1500 + 37 * i),
+                                  i < entries - 3 ? 1 : 0));
+        }
+        std::string path = dir.file("sample.cor");
+        EXPECT_EQ(WriteAccountFile(path, list, 250000, "", 0), 1);
+        host.openChoices.push_back(FileChoice{path, "sample.cor"});
+        frame->onCommand(CmdOpen);
+        AccountWindow* window = frame->activeAccountWindow();
+        EXPECT_NE(window, nullptr);
+        window->parentWidget()->resize(760, 420);
+        QApplication::processEvents();
+        return *window;
+    }
+
+    QPoint rowCentre(AccountWindow& w, int row) {
+        return QPoint(40, row * w.rowHeight() + w.rowHeight() / 2);
+    }
+
+    TempDir dir;
+    Program program;
+    ScriptedHost host;
+    std::unique_ptr<CorvaneFrame> frame;
+};
+
+} // namespace
+
+TEST_F(AccountWindowTest, ScreenshotOfASampleRegister) {
+    AccountWindow& w = open(40);
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 3));
+    QApplication::processEvents();
+    QImage shot = frame->grab().toImage();
+    QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
+    ASSERT_TRUE(shot.save(QStringLiteral(CORVANE_ARTIFACTS "/register.png")));
+    // The heading band is drawn in the default blue somewhere across the top of the view.
+    QImage view = w.view()->grab().toImage();
+    EXPECT_EQ(view.pixelColor(5, w.rowHeight() / 2), QColor(0, 0, 150));
+    EXPECT_EQ(frame->statusText(1), "40 Transactions/4 Uncleared");
+}
+
+TEST_F(AccountWindowTest, ClicksSelectAndTheMenusFollow) {
+    AccountWindow& w = open(10);
+    EXPECT_FALSE(frame->accountMenuAction(CmdCopy)->isEnabled());
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 0)); // heading row
+    EXPECT_EQ(w.state().selection.count(), 0);
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 2));
+    EXPECT_EQ(w.state().selection.count(), 1);
+    EXPECT_EQ(w.state().entries.Get(2).selected, 1);
+    EXPECT_TRUE(frame->accountMenuAction(CmdCopy)->isEnabled());
+    frame->onCommand(CmdUnselectAll);
+    EXPECT_EQ(w.state().selection.count(), 0);
+    EXPECT_FALSE(frame->accountMenuAction(CmdCopy)->isEnabled());
+    frame->onCommand(CmdSelectAll);
+    EXPECT_EQ(w.state().selection.count(), 10);
+}
+
+TEST_F(AccountWindowTest, DraggingSelectsTheRowsPassedOver) {
+    AccountWindow& w = open(20);
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, rowCentre(w, 5));
+    QMouseEvent move(QEvent::MouseMove, rowCentre(w, 8), w.view()->mapToGlobal(rowCentre(w, 8)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.view(), &move);
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, rowCentre(w, 8));
+    std::vector<int> selected;
+    for (int p = 1; p <= w.state().entries.count(); ++p)
+        if (w.state().entries.Get(p).selected)
+            selected.push_back(p);
+    EXPECT_EQ(selected, (std::vector<int>{5, 6, 7, 8}));
+}
+
+TEST_F(AccountWindowTest, KeysScrollAndOthersDoNothing) {
+    AccountWindow& w = open(100);
+    QTest::keyClick(w.view(), Qt::Key_Down);
+    QTest::keyClick(w.view(), Qt::Key_Down);
+    EXPECT_EQ(w.state().vScrollPos, 2);
+    EXPECT_EQ(w.verticalBar()->value(), 2);
+    for (Qt::Key ignored : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp})
+        QTest::keyClick(w.view(), ignored);
+    EXPECT_EQ(w.state().vScrollPos, 2);
+    QTest::keyClick(w.view(), Qt::Key_Home);
+    EXPECT_EQ(w.state().vScrollPos, 0);
+    QTest::keyClick(w.view(), Qt::Key_Right);
+    EXPECT_EQ(w.state().hPixelOffset, w.state().hScrollPos * 4);
+}
+
+TEST_F(AccountWindowTest, ScrollBarTrackingMovesTheView) {
+    AccountWindow& w = open(100);
+    w.verticalBar()->setSliderPosition(30);
+    w.verticalBar()->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(w.state().vScrollPos, 30);
+    w.verticalBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(w.state().vScrollPos, 0);
+}
+
+TEST_F(AccountWindowTest, MainPageSettingsRedisplayTheActiveWindow) {
+    AccountWindow& w = open(5);
+    program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedBalancesAndComments;
+    w.onCommand(CmdRedisplay);
+    EXPECT_EQ(w.geometry().display.clearedAndComments, true);
+}
+
+TEST_F(AccountWindowTest, ToolbarShowsTheStripImages) {
+    QPixmap strip(QStringLiteral(":/cortb.xpm"));
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(strip.size(), QSize(240, 16));
+    EXPECT_FALSE(frame->toolbarAction(CmdSave)->icon().isNull());
+}

@@ -1,0 +1,275 @@
+#include "account/register_layout.h"
+#include "model/sort.h"
+#include "shell/program_settings.h"
+#include "support/recording_canvas.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace corvane;
+using corvane::test::CanvasCall;
+using corvane::test::Fill;
+using corvane::test::MakeEntry;
+using corvane::test::RecordingCanvas;
+
+namespace {
+
+const DisplayChoice kBoth = MakeDisplayChoice(ChronologicalDisplay::ClearedAndUnclearedBalances);
+const DisplayChoice kCleared = MakeDisplayChoice(ChronologicalDisplay::ClearedBalancesAndComments);
+const DisplayChoice kUncleared =
+    MakeDisplayChoice(ChronologicalDisplay::UnclearedBalancesAndComments);
+const DisplayChoice kUnset = MakeDisplayChoice(std::nullopt);
+
+RegisterGeometry Geometry(int sortMode, DisplayChoice display, const ColumnWidths& widths) {
+    RegisterGeometry g;
+    g.width = 600;
+    g.height = 16 * 10;
+    g.rowHeight = 16;
+    g.charWidth = 7;
+    g.sortMode = sortMode;
+    g.display = display;
+    g.widths = widths;
+    return g;
+}
+
+// Texts drawn on each screen row, keyed by row.
+std::map<int, std::vector<std::string>> TextsByRow(const RecordingCanvas& canvas, int rowHeight) {
+    std::map<int, std::vector<std::string>> rows;
+    for (const CanvasCall& call : canvas.calls)
+        if (call.kind == CanvasCall::Kind::Text)
+            rows[call.box.top / rowHeight].push_back(call.text);
+    return rows;
+}
+
+std::vector<Entry> Sample() {
+    return {
+        MakeEntry(Deposit, "", "1", "5", "1996", "Pay", "10000", 1),
+        MakeEntry(Check, "101", "1", "6", "1996", "rent", "7000", 1),
+        MakeEntry(Check, "102", "1", "7", "1996", "RENT", "5000", 0),
+        MakeEntry(Unknown, "", "1", "8", "1996", "odd", "999", 0),
+        MakeEntry(ATMWithdrawal, "", "3", "7", "2005", "cash", "9000", 0),
+    };
+}
+
+} // namespace
+
+TEST(RegisterLayout, ShownColumnsBySortModeAndDisplay) {
+    using Cols = std::vector<RegisterColumn>;
+    const Cols base = {ColDescription, ColDebit, ColCredit, ColDate};
+    auto with = [&](Cols more) {
+        Cols c = base;
+        c.insert(c.end(), more.begin(), more.end());
+        return c;
+    };
+    struct Row {
+        int mode;
+        DisplayChoice display;
+        Cols columns;
+    };
+    const Row rows[] = {
+        {SortChronological, kBoth, with({ColBalance, ColClearedBalance})},
+        {SortChronological, kCleared, with({ColClearedBalance, ColComments})},
+        {SortChronological, kUncleared, with({ColBalance, ColComments})},
+        {SortChronological, kUnset, base},
+        {SortLowToHigh, kBoth, with({ColComments})},
+        {SortReverseChronological, kCleared, with({ColComments})},
+        {SortByComments, kBoth, with({ColTotals, ColComments})},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ShownColumns(r.mode, r.display), r.columns) << r.mode;
+}
+
+TEST(RegisterLayout, BalancesDatesAndUnknownEntries) {
+    DLL<Entry> entries;
+    Fill(entries, Sample());
+    RecordingCanvas canvas;
+    ColumnWidths widths{};
+    MeasureWidths(canvas, widths, SortChronological, 7, -1000, entries);
+    RunningBalances balances{-1000, -1000};
+    DrawRows(canvas, Geometry(SortChronological, kBoth, widths), entries, balances);
+    auto rows = TextsByRow(canvas, 16);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(rows[1], (Texts{"Deposit", "100.00", "1/5/96", "90.00", "90.00"}));
+    EXPECT_EQ(rows[2], (Texts{"Check (101) ", "70.00", "1/6/96", "20.00", "20.00"}));
+    EXPECT_EQ(rows[3], (Texts{"Check (102) ", "50.00", "1/7/96", "-30.00", "20.00"}));
+    // Unknown: no amount in either column, balances unchanged.
+    EXPECT_EQ(rows[4], (Texts{"Unknown", "1/8/96", "-30.00", "20.00"}));
+    EXPECT_EQ(rows[5], (Texts{"ATM Withdrawal", "90.00", "3/7/05", "-120.00", "20.00"}));
+    EXPECT_EQ(balances.balance, -12000);
+    EXPECT_EQ(balances.cleared, 2000);
+}
+
+TEST(RegisterLayout, ScrollingKeepsEachRowsBalance) {
+    DLL<Entry> entries;
+    for (int i = 1; i <= 60; ++i)
+        entries.Insert(entries.count(), MakeEntry(Deposit, "", "1", "1", "1996", "", "100"));
+    ColumnWidths widths{};
+    RecordingCanvas first, scrolled;
+    RegisterGeometry g = Geometry(SortChronological, kBoth, widths);
+    g.height = 16 * 45;
+    RunningBalances b1{0, 0}, b2{0, 0};
+    DrawRows(first, g, entries, b1);
+    g.vPixelOffset = 39 * 16; // entry 40 is now the first visible row
+    DrawRows(scrolled, g, entries, b2);
+    EXPECT_EQ(TextsByRow(first, 16)[40], TextsByRow(scrolled, 16)[1]);
+    EXPECT_EQ(TextsByRow(scrolled, 16)[1][3], "40.00");
+    // Rows above the view are not drawn; drawing stops below the area.
+    EXPECT_EQ(TextsByRow(scrolled, 16).count(0), 0u);
+    EXPECT_LE(TextsByRow(first, 16).rbegin()->first, 46);
+}
+
+TEST(RegisterLayout, SelectedRowsAreInvertedAcrossTheArea) {
+    std::vector<Entry> sample = Sample();
+    sample[1].selected = 1;
+    DLL<Entry> entries;
+    Fill(entries, sample);
+    RecordingCanvas canvas;
+    RunningBalances balances{};
+    DrawRows(canvas, Geometry(SortChronological, kBoth, ColumnWidths{}), entries, balances);
+    std::vector<Rect> inverted;
+    for (const CanvasCall& call : canvas.calls)
+        if (call.kind == CanvasCall::Kind::Invert)
+            inverted.push_back(call.box);
+    EXPECT_EQ(inverted, (std::vector<Rect>{Rect{0, 32, 600, 48}}));
+}
+
+TEST(RegisterLayout, CommentTotalsGroupByTypeAndCaselessComment) {
+    std::vector<Entry> list = {
+        MakeEntry(Check, "1", "1", "1", "1996", "rent", "100"),
+        MakeEntry(Check, "2", "1", "2", "1996", "RENT", "250"),
+        MakeEntry(Deposit, "", "1", "3", "1996", "RENT", "40"),
+        MakeEntry(Check, "3", "1", "4", "1996", "food", "5"),
+    };
+    DLL<Entry> entries;
+    Fill(entries, list);
+    RecordingCanvas canvas;
+    ColumnWidths widths{};
+    MeasureWidths(canvas, widths, SortByComments, 7, 0, entries);
+    RunningBalances balances{};
+    DrawRows(canvas, Geometry(SortByComments, kBoth, widths), entries, balances);
+    auto rows = TextsByRow(canvas, 16);
+    EXPECT_EQ(rows[1][3], "1.00");
+    EXPECT_EQ(rows[2][3], "3.50"); // rent and RENT: one group
+    EXPECT_EQ(rows[3][3], ".40");  // a deposit with the same comment starts its own group
+    EXPECT_EQ(rows[4][3], ".05");
+    EXPECT_EQ(rows[2][4], "Uncleared RENT");
+}
+
+TEST(RegisterLayout, WidthsOnlyGrowUntilAnEmptyAccountIsMeasured) {
+    RecordingCanvas canvas;
+    const int w = 7;
+    ColumnWidths widths{};
+    DLL<Entry> entries;
+    MeasureWidths(canvas, widths, SortChronological, w, 0, entries);
+    EXPECT_EQ(widths[ColComments], 7 * 8 + 2 * w); // "Comments"
+    EXPECT_EQ(widths[ColClearedBalance], 7 * 15 + 2 * w);
+
+    Fill(entries, {MakeEntry(Check, "1", "1", "1", "1996", std::string(30, 'x'), "1")});
+    MeasureWidths(canvas, widths, SortChronological, w, 0, entries);
+    const int wide = 7 * (10 + 30) + 2 * w; // "Uncleared " and the comment
+    EXPECT_EQ(widths[ColComments], wide);
+
+    // The long comment goes: the column keeps its width.
+    Fill(entries, {MakeEntry(Check, "1", "1", "1", "1996", "short", "1")});
+    MeasureWidths(canvas, widths, SortChronological, w, 0, entries);
+    EXPECT_EQ(widths[ColComments], wide);
+
+    entries.clear();
+    MeasureWidths(canvas, widths, SortChronological, w, 0, entries);
+    EXPECT_EQ(widths[ColComments], 7 * 8 + 2 * w);
+}
+
+TEST(RegisterLayout, ExcessWidthCountsTheDisplayedPair) {
+    RecordingCanvas canvas;
+    DLL<Entry> entries;
+    ColumnWidths widths{};
+    struct Row {
+        DisplayChoice display;
+        std::vector<RegisterColumn> extra;
+    };
+    const Row rows[] = {{kCleared, {ColClearedBalance, ColComments}},
+                        {kUncleared, {ColComments, ColBalance}},
+                        {kBoth, {ColClearedBalance, ColBalance}},
+                        {kUnset, {ColClearedBalance, ColBalance}}};
+    for (const Row& r : rows) {
+        int excess = ExcessWidth(canvas, 7, 100, widths, SortChronological, 0, entries, r.display);
+        int expected = widths[ColDescription] + widths[ColDebit] + widths[ColCredit] +
+                       widths[ColDate] + widths[r.extra[0]] + widths[r.extra[1]] - 100;
+        EXPECT_EQ(excess, expected);
+    }
+}
+
+TEST(RegisterLayout, HeadingsBandsAndDividers) {
+    ColumnWidths widths{};
+    for (int c = 0; c < kRegisterColumns; ++c)
+        widths[c] = 100;
+    struct Row {
+        int mode;
+        DisplayChoice display;
+        std::vector<std::string> headings;
+        std::vector<int> dividers;
+    };
+    const Row rows[] = {
+        {SortChronological,
+         kBoth,
+         {"Description", "Debit", "Credit", "Date", "Balance", "Cleared Balance"},
+         {100, 200, 300, 400, 500}},
+        {SortChronological,
+         kCleared,
+         {"Description", "Debit", "Credit", "Date", "Cleared Balance", "Comments"},
+         {100, 200, 300, 400, 500}},
+        {SortByComments,
+         kBoth,
+         {"Description", "Debit", "Credit", "Date", "Totals", "Comments"},
+         {100, 200, 300, 400, 500}},
+        {SortHighToLow,
+         kBoth,
+         {"Description", "Debit", "Credit", "Date", "Comments"},
+         {100, 200, 300, 400}},
+    };
+    for (const Row& r : rows) {
+        RecordingCanvas canvas;
+        RegisterGeometry g = Geometry(r.mode, r.display, widths);
+        g.hPixelOffset = 0;
+        HeadingStyle style;
+        style.band = HeadingBandColour(HeadingColour::Green);
+        DrawHeadings(canvas, g, style);
+        EXPECT_EQ(canvas.texts(), r.headings) << r.mode;
+        std::vector<int> dividers;
+        int grayBands = 0;
+        bool band = false;
+        for (const CanvasCall& call : canvas.calls) {
+            if (call.kind != CanvasCall::Kind::Line)
+                continue;
+            if (call.box.left == call.box.right)
+                dividers.push_back(call.box.left);
+            else if (call.pen.colour == Colour{200, 200, 200})
+                ++grayBands;
+            else if (call.pen.colour == Colour{0, 150, 0} && call.pen.width == 16 &&
+                     call.box.top == 8)
+                band = true;
+        }
+        EXPECT_EQ(dividers, r.dividers) << r.mode;
+        EXPECT_TRUE(band);
+        EXPECT_EQ(grayBands, 10); // k = 2, 4, ... 20 for an area ten rows high
+        for (const CanvasCall& call : canvas.calls)
+            if (call.kind == CanvasCall::Kind::Text)
+                EXPECT_EQ(call.textColour, kWhite);
+    }
+}
+
+TEST(RegisterLayout, StatusBarTexts) {
+    DLL<Entry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.Insert(
+            0, MakeEntry(i % 2 ? Check : Deposit, "", "1", "1", "1996", "", "100", i < 9 ? 1 : 0));
+    auto parts = StatusTexts(SortChronological, entries, 500);
+    EXPECT_EQ(parts[0], "Sorted Chronologically");
+    EXPECT_EQ(parts[1], "12 Transactions/3 Uncleared");
+    EXPECT_EQ(parts[2], "Cleared: 6.00"); // 5.00, five deposits less four checks of the cleared
+    auto other = StatusTexts(SortByType, entries, 500);
+    EXPECT_EQ(other[0], "Sorted by Type");
+    EXPECT_EQ(other[2], "");
+}
