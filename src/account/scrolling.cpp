@@ -16,17 +16,9 @@ int MaxHorizontalPosition(int excessWidth) {
 
 namespace {
 
-int Clamp(int step, int position, int maxPosition) {
-    // Never below the start, never past the end (and never forward when the end is behind).
-    return std::max(-position, std::min(step, std::max(maxPosition - position, -position)));
-}
-
-} // namespace
-
-int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int maxPosition,
-                     int clientHeight, int rowHeight) {
-    const int p = state.vScrollPos;
-    const int rows = rowHeight > 0 ? clientHeight / rowHeight : 0;
+// The step a request asks for from position p, clamped so that the position stays within
+// 0..maxPosition (and never moves forward when the end lies behind).
+int Step(ScrollRequest request, int p, int thumb, int page, int end, int maxPosition) {
     int step = 0;
     switch (request) {
     case ScrollRequest::LineBack:
@@ -36,10 +28,10 @@ int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int 
         step = 1;
         break;
     case ScrollRequest::PageBack:
-        step = -std::max(rows, 1);
+        step = -page;
         break;
     case ScrollRequest::PageForward:
-        step = std::max(rows, 1);
+        step = page;
         break;
     case ScrollRequest::ThumbTrack:
         step = thumb - p;
@@ -48,12 +40,21 @@ int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int 
         step = -p;
         break;
     case ScrollRequest::ToEnd:
-        step = maxPosition - p;
+        step = end - p;
         break;
     default:
         break;
     }
-    step = Clamp(step, p, maxPosition);
+    return std::max(-p, std::min(step, std::max(maxPosition - p, -p)));
+}
+
+} // namespace
+
+int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int maxPosition,
+                     int clientHeight, int rowHeight) {
+    const int rows = rowHeight > 0 ? clientHeight / rowHeight : 0;
+    const int step =
+        Step(request, state.vScrollPos, thumb, std::max(rows, 1), maxPosition, maxPosition);
     if (step == 0)
         return 0;
     state.vScrollPos += step;
@@ -64,34 +65,8 @@ int ScrollVertically(AccountState& state, ScrollRequest request, int thumb, int 
 
 int ScrollHorizontally(AccountState& state, ScrollRequest request, int thumb, int maxPosition,
                        int excessWidth) {
-    const int p = state.hScrollPos;
-    int step = 0;
-    switch (request) {
-    case ScrollRequest::LineBack:
-        step = -1;
-        break;
-    case ScrollRequest::LineForward:
-        step = 1;
-        break;
-    case ScrollRequest::PageBack:
-        step = -8;
-        break;
-    case ScrollRequest::PageForward:
-        step = 8;
-        break;
-    case ScrollRequest::ThumbTrack:
-        step = thumb - p;
-        break;
-    case ScrollRequest::ToStart:
-        step = -p;
-        break;
-    case ScrollRequest::ToEnd:
-        step = excessWidth - p;
-        break;
-    default:
-        break;
-    }
-    step = Clamp(step, p, maxPosition);
+    // The right end is asked for as the excess width, the range's end clamps it.
+    const int step = Step(request, state.hScrollPos, thumb, 8, excessWidth, maxPosition);
     if (step == 0)
         return 0;
     state.hScrollPos += step;

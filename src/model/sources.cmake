@@ -1,5 +1,7 @@
 list(APPEND CORE_SOURCES
     model/fixed_text.h
+    model/dates.h
+    model/dates.cpp
     model/entry.h
     model/entry.cpp
     model/dll.h

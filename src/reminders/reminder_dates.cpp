@@ -27,22 +27,8 @@ void storeDate(const CalendarDate& d, FixedText<5>& year, FixedText<3>& month, F
 
 } // namespace
 
-bool IsLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
 int ClampDay(int day, int month, int year) {
-    switch (month) {
-    case 2:
-        return std::min(day, IsLeapYear(year) ? 29 : 28);
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return std::min(day, 30);
-    default:
-        return day;
-    }
+    return month >= 1 && month <= 12 ? std::min(day, DaysInMonth(month, year)) : day;
 }
 
 CalendarDate AddOneMonth(CalendarDate date) {

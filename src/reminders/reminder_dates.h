@@ -1,14 +1,12 @@
 #pragma once
 
+#include "model/dates.h"
 #include "platform/host.h"
 #include "reminders/reminder.h"
 
 #include <string>
 
 namespace corvane {
-
-// Gregorian: every fourth year, except centuries not divisible by 400.
-bool IsLeapYear(int year);
 
 // The day as shown in a month: February has 28 or 29 days, April, June, September and November
 // 30; the other months keep the day as it is.

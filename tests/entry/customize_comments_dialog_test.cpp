@@ -3,6 +3,7 @@
 #include "entry/comment_list.h"
 #include "entry/customize_comments_form.h"
 #include "support/scripted_host.h"
+#include "support/test_app.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,14 +24,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 void EnsureApplication() {
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "entry_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives as long as the test program
+    corvane::test::TestApp();
 }
 
 template <typename T> T* Control(QWidget* dialog, int id) {

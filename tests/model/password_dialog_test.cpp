@@ -2,6 +2,7 @@
 
 #include "model/password_forms.h"
 #include "support/scripted_host.h"
+#include "support/test_app.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,21 +23,7 @@ using corvane::test::ScriptedHost;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "model_dialog_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Types any characters, as an input method would; QTest's key helpers know ASCII only.
-void TypeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
+    return corvane::test::TestApp();
 }
 
 template <typename T> T* Child(QWidget* dialog, const char* name) {
@@ -162,7 +149,7 @@ TEST(PasswordDialog, RefusesCharactersOutsideWindows1252) {
     PasswordDialog dialog(nullptr, form);
     dialog.show();
     QLineEdit* edit = Child<QLineEdit>(&dialog, "password");
-    TypeText(edit, QString::fromUtf8("p\u00e9\u03a9w\u20ac\u4e2d"));
+    corvane::test::TypeText(edit, QString::fromUtf8("p\u00e9\u03a9w\u20ac\u4e2d"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("p\u00e9w\u20ac"));
     Click(&dialog, "ok");
     EXPECT_EQ(form.result(), 1); // é and € reach the form as their Windows-1252 bytes

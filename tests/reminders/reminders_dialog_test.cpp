@@ -4,6 +4,7 @@
 #include "reminder_test_util.h"
 #include "reminders/reminder_dates.h"
 #include "support/scripted_host.h"
+#include "support/test_app.h"
 #include "support/test_data.h"
 
 #include <QApplication>
@@ -27,11 +28,7 @@ using test::MakeReminders;
 using test::ToVector;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "reminders_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return corvane::test::TestApp();
 }
 
 template <typename W> W* Find(QWidget& parent, int controlId) {

@@ -1,6 +1,7 @@
 #include "shell/new_account_dialog.h"
 
 #include "support/scripted_host.h"
+#include "support/test_app.h"
 #include "support/test_data.h"
 
 #include <QApplication>
@@ -19,21 +20,7 @@ using namespace corvane::test;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "shell_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Types any characters, as an input method would; QTest's key helpers know ASCII only.
-void TypeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
+    return corvane::test::TestApp();
 }
 
 QString Id(int id) {
@@ -232,7 +219,7 @@ TEST_F(NewAccountDialogTest, HelpAsksForTopic350) {
 }
 
 TEST_F(NewAccountDialogTest, TheFieldsRefuseCharactersOutsideWindows1252) {
-    TypeText(edit(173), QString::fromUtf8("Caf\u00e9\u03a9 \u20ac"));
+    corvane::test::TypeText(edit(173), QString::fromUtf8("Caf\u00e9\u03a9 \u20ac"));
     EXPECT_EQ(edit(173)->text(), QString::fromUtf8("Caf\u00e9 \u20ac"));
     type(172, "1");
     click(170);

@@ -3,6 +3,7 @@
 #include "shell/program_settings.h"
 #include "shell/settings_forms.h"
 #include "support/scripted_host.h"
+#include "support/test_app.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +23,7 @@ using corvane::test::ScriptedHost;
 namespace {
 
 void EnsureApplication() {
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "shell_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives as long as the test program
+    corvane::test::TestApp();
 }
 
 template <typename T> T* Control(QWidget* dialog, int id) {

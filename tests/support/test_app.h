@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 
 #include <ostream>
@@ -19,10 +20,22 @@ namespace corvane::test {
 inline QApplication& TestApp() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *app;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // widget tests never need a display
     static int argc = 1;
     static char name[] = "corvane_tests";
     static char* argv[] = {name, nullptr};
     return *new QApplication(argc, argv); // lives as long as the test program
+}
+
+// Types any characters, as an input method would; QTest's key helpers know ASCII only.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 } // namespace corvane::test
