@@ -11,3 +11,17 @@ list(APPEND UI_SOURCES
     account/account_window.h
     account/account_window.cpp
 )
+list(APPEND CORE_SOURCES
+    account/editing.h
+    account/editing.cpp
+    account/purge_form.h
+    account/purge_form.cpp
+    account/starting_balance_form.h
+    account/starting_balance_form.cpp
+)
+list(APPEND UI_SOURCES
+    account/purge_dialog.h
+    account/purge_dialog.cpp
+    account/starting_balance_dialog.h
+    account/starting_balance_dialog.cpp
+)

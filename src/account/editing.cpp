@@ -1,0 +1,282 @@
+#include "account/editing.h"
+
+#include "model/clipboard_format.h"
+#include "model/sort.h"
+#include "platform/host.h"
+#include "shell/commands.h"
+#include "shell/frame_context.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kDeleteQuestion =
+    "The starting balance will not be corrected for this deletion. If you want to get rid of old "
+    "entries, use purge.  Continue?";
+
+bool AskDeleteQuestion(Host& host) {
+    return host.messageBox(kDeleteQuestion, "Just Checking", MessageButtons::OkCancel) ==
+           MessageAnswer::Ok;
+}
+
+// The Sort By check mark follows the account's mode.
+void CheckSortMode(FrameContext& frame, int mode) {
+    for (int id = CmdSortByCheckNumber; id <= CmdSortByComments; ++id)
+        frame.checkCommand(id, id == mode);
+}
+
+// Sorts and keeps the selection on the entries it named before.
+void SortKeepingSelection(AccountState& state, int mode, const std::vector<Entry>& selected) {
+    SortTheEntries(state.entries, mode);
+    ResyncSelection(state, selected);
+}
+
+void MakeChronological(AccountState& state, FrameContext& frame,
+                       const std::vector<Entry>& selected) {
+    SortKeepingSelection(state, SortChronological, selected);
+    state.sortMode = SortChronological;
+    CheckSortMode(frame, SortChronological);
+}
+
+void ClearSelection(AccountState& state, FrameContext& frame) {
+    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
+        Entry e = state.entries.Get(p);
+        if (e.selected) {
+            e.selected = 0;
+            state.entries.Replace(p, e);
+        }
+    }
+    state.selection.clear();
+    frame.setCommandState(CommandGroup::SelectionCommandsOff);
+}
+
+// After entries left the account, the selection menu items follow what is still selected.
+void SelectionCommandsFollow(AccountState& state, FrameContext& frame) {
+    if (state.selection.count() == 0)
+        frame.setCommandState(CommandGroup::SelectionCommandsOff);
+}
+
+// Copy and the common end of Cut. False when the clipboard refused the entries; the account is
+// then untouched.
+bool CopyOrCut(AccountState& state, FrameContext& frame, bool cut) {
+    Host& host = frame.host();
+    if (!CopyOrCutEntries(host, cut, state.entries, state.undoList, state.selection)) {
+        host.messageBox("Could not put the entries on the clipboard", "Error");
+        return false;
+    }
+    frame.setCommandState(CommandGroup::SelectionCommandsOff);
+    frame.enableCommand(CmdPaste, true);
+    frame.enableCommand(CmdUndo, true);
+    return true;
+}
+
+} // namespace
+
+EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
+    Host& host = frame.host();
+    if (state.selection.count() == 0) {
+        host.messageBox("Need to select something to delete", "Need to Select First");
+        return EditRefresh::None;
+    }
+    if (!AskDeleteQuestion(host))
+        return EditRefresh::None;
+    state.undoList.clear();
+    frame.enableCommand(CmdUndo, true);
+    // From the back, so that each position still names the entry it named before.
+    for (std::int32_t p = state.entries.count(); p >= 1; --p) {
+        Entry e = state.entries.Get(p);
+        if (!e.selected)
+            continue;
+        state.entries.Remove(p);
+        e.selected = 0;
+        state.undoList.Insert(0, e);
+    }
+    state.selection.clear();
+    frame.setCommandState(CommandGroup::SelectionCommandsOff);
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
+    if (!AskDeleteQuestion(frame.host()))
+        return EditRefresh::None;
+    if (!CopyOrCut(state, frame, true))
+        return EditRefresh::None;
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+EditRefresh CopySelected(AccountState& state, FrameContext& frame) {
+    if (!CopyOrCut(state, frame, false))
+        return EditRefresh::None;
+    return EditRefresh::Repaint;
+}
+
+EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
+    std::vector<Entry> selected = SelectedInOrder(state);
+    if (PasteEntries(frame.host(), state.entries) < 0)
+        return EditRefresh::None;
+    SortKeepingSelection(state, state.sortMode, selected);
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
+    std::vector<Entry> selected = SelectedInOrder(state);
+    while (state.undoList.count() > 0) {
+        Entry e = state.undoList.Get(1);
+        state.undoList.Remove(1);
+        state.entries.Insert(0, e);
+    }
+    frame.enableCommand(CmdUndo, false);
+    MakeChronological(state, frame, selected);
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
+    // The dialog never returns more than the account holds; anything else does nothing.
+    if (n <= 0 || n > state.entries.count())
+        return EditRefresh::None;
+    std::vector<Entry> selected = SelectedInOrder(state);
+    MakeChronological(state, frame, selected);
+    state.purgeList.clear();
+    frame.enableCommand(CmdUndoPurge, true);
+    for (int i = 0; i < n; ++i) {
+        Entry e = state.entries.Get(1);
+        e.selected = 0;
+        state.entries.Remove(1);
+        state.purgeList.Insert(0, e);
+    }
+    SortTheEntries(state.purgeList, SortChronological);
+    for (std::int32_t p = 1; p <= state.purgeList.count(); ++p)
+        state.startingBalance =
+            AddCents(state.startingBalance, EntryEffect(state.purgeList.Get(p)));
+    // Purged entries that were selected drop out of the selection.
+    ResyncSelection(state, selected);
+    SelectionCommandsFollow(state, frame);
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
+    std::vector<Entry> selected = SelectedInOrder(state);
+    while (state.purgeList.count() > 0) {
+        Entry e = state.purgeList.Get(1);
+        state.purgeList.Remove(1);
+        state.entries.Insert(0, e);
+        state.startingBalance = AddCents(state.startingBalance, -EntryEffect(e));
+    }
+    state.modified = 1;
+    frame.enableCommand(CmdUndoPurge, false);
+    MakeChronological(state, frame, selected);
+    return EditRefresh::Layout;
+}
+
+EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
+    state.startingBalance = newBalance;
+    state.modified = 1;
+    return EditRefresh::Repaint;
+}
+
+EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
+    if (position < 1 || position > state.entries.count())
+        return EditRefresh::None;
+    Entry e = state.entries.Get(position);
+    e.cleared = e.cleared == 0 ? 1 : 0;
+    state.entries.Replace(position, e);
+    state.modified = 1;
+    return EditRefresh::Repaint;
+}
+
+EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryDialogRunner& run) {
+    if (state.selection.count() == 0) {
+        frame.host().messageBox(
+            "There are no entries selected for modification, click on an entry to select it",
+            "Error");
+        return EditRefresh::None;
+    }
+    state.modified = 1;
+    std::vector<std::int32_t> positions;
+    for (std::int32_t i = 1; i <= state.selection.count(); ++i)
+        positions.push_back(state.selection.Get(i));
+    RunModifySeries(state.entries, positions, run);
+    ClearSelection(state, frame);
+    SortTheEntries(state.entries, state.sortMode);
+    return EditRefresh::Layout;
+}
+
+EditRefresh AddEntries(AccountState& state, const EntryDialogRunner& run) {
+    std::vector<Entry> selected = SelectedInOrder(state);
+    RunAddSeries(state.entries, run);
+    SortKeepingSelection(state, state.sortMode, selected);
+    state.modified = 1;
+    return EditRefresh::Layout;
+}
+
+int RunAddSeries(DLL<Entry>& entries, const EntryDialogRunner& run) {
+    EntrySession session;
+    session.addMode = true;
+    session.firstOfSeries = true;
+    session.entryList = &entries;
+    if (entries.count() > 0) {
+        SortTheEntries(entries, SortChronological);
+        const Entry newest = entries.Get(entries.count());
+        session.workingEntry = newest;
+        session.hasDefaultDate = true;
+        session.defaultMonth = newest.month.view();
+        session.defaultDay = newest.day.view();
+        session.defaultYear = newest.year.view();
+    }
+    int added = 0;
+    for (;;) {
+        const EntryOutcome outcome = run(session);
+        if (outcome == EntryOutcome::Cancelled)
+            break;
+        Entry e = session.workingEntry;
+        e.selected = 0; // a new entry is never shown selected
+        entries.Insert(0, e);
+        ++added;
+        session.firstOfSeries = false;
+        if (outcome == EntryOutcome::AcceptedAndStop || session.stopAfterEntry) {
+            session.stopAfterEntry = false;
+            break;
+        }
+    }
+    return added;
+}
+
+int RunModifySeries(DLL<Entry>& entries, const std::vector<std::int32_t>& positions,
+                    const EntryDialogRunner& run) {
+    std::vector<std::int32_t> named;
+    for (std::int32_t p : positions)
+        if (p >= 1 && p <= entries.count() &&
+            std::find(named.begin(), named.end(), p) == named.end())
+            named.push_back(p);
+    EntrySession session;
+    session.addMode = false;
+    session.firstOfSeries = false;
+    session.entryList = &entries;
+    int replaced = 0;
+    for (std::int32_t p : named) {
+        session.workingEntry = entries.Get(p);
+        const EntryOutcome outcome = run(session);
+        if (outcome == EntryOutcome::Cancelled)
+            break;
+        entries.Replace(p, session.workingEntry);
+        ++replaced;
+        // The modify dialog never asks to end the series, but honour it if it does.
+        if (outcome == EntryOutcome::AcceptedAndStop || session.stopAfterEntry)
+            break;
+    }
+    for (std::int32_t p : named) {
+        Entry e = entries.Get(p);
+        e.selected = 0;
+        entries.Replace(p, e);
+    }
+    return replaced;
+}
+
+} // namespace corvane

@@ -1,0 +1,124 @@
+#include "account/purge_dialog.h"
+
+#include "platform/qt_ansi_validator.h"
+#include "platform/qt_text.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+QString IdName(int id) {
+    return QStringLiteral("id%1").arg(id);
+}
+
+QPushButton* Button(QWidget* parent, const char* text, int id) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(IdName(id));
+    // A click leaves the focus in the field, so clicking Cancel never runs the field's check.
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_form(form) {
+    setObjectName(QStringLiteral("PurgeDialog"));
+    setWindowTitle(QStringLiteral("Purge Entries"));
+
+    // Information only: it never takes the focus, so it never shows a caret.
+    m_information = new QPlainTextEdit(FromAnsi(m_form.information()), this);
+    m_information->setObjectName(IdName(PurgeForm::kInformationId));
+    m_information->setReadOnly(true);
+    m_information->setFocusPolicy(Qt::NoFocus);
+    m_information->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_information->setFixedHeight(m_information->fontMetrics().lineSpacing() * 3);
+
+    auto* label = new QLabel(QStringLiteral("Number of Entries to Purge:"), this);
+    m_number = new QLineEdit(FromAnsi(m_form.number), this);
+    m_number->setObjectName(IdName(PurgeForm::kNumberId));
+    RefuseNonAnsi(m_number);
+    label->setBuddy(m_number);
+    m_number->installEventFilter(this);
+
+    QPushButton* ok = Button(this, "OK", PurgeForm::kOkId);
+    ok->setDefault(true);
+    QPushButton* cancel = Button(this, "Cancel", PurgeForm::kCancelId);
+    QPushButton* help = Button(this, "Help", PurgeForm::kHelpId);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_information);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(label);
+    numberRow->addWidget(m_number);
+    layout->addLayout(numberRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_number, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, help);
+
+    connect(ok, &QPushButton::clicked, this, [this] { this->ok(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help, &QPushButton::clicked, this, [this] { m_form.help(); });
+
+    applyFocus();
+}
+
+void PurgeDialog::ok() {
+    m_form.number = ToAnsiLossy(m_number->text());
+    if (m_form.ok())
+        accept();
+    else
+        applyFocus();
+}
+
+void PurgeDialog::reject() {
+    if (m_form.cancel())
+        QDialog::reject();
+}
+
+bool PurgeDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_number && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message box or another window taking over is not the user leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] { checkNumber(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PurgeDialog::checkNumber() {
+    if (!isVisible() || result() != 0 || m_number->hasFocus())
+        return;
+    m_form.number = ToAnsiLossy(m_number->text());
+    if (!m_form.leaveNumber())
+        applyFocus();
+}
+
+void PurgeDialog::applyFocus() {
+    m_number->setFocus();
+    m_number->selectAll();
+}
+
+int RunPurgeDialog(QWidget* parent, Host& host, int entryCount) {
+    PurgeForm form(host, entryCount);
+    PurgeDialog dialog(parent, form);
+    dialog.exec();
+    return dialog.result() == QDialog::Accepted ? form.result() : 0;
+}
+
+} // namespace corvane

@@ -1,0 +1,116 @@
+#include "account/starting_balance_dialog.h"
+
+#include "platform/qt_ansi_validator.h"
+#include "platform/qt_text.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+QString IdName(int id) {
+    return QStringLiteral("id%1").arg(id);
+}
+
+QPushButton* Button(QWidget* parent, const char* text, int id) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(IdName(id));
+    // A click leaves the focus in the field, so clicking QUIT never runs the field's check.
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+StartingBalanceDialog::StartingBalanceDialog(QWidget* parent, StartingBalanceForm& form)
+    : QDialog(parent), m_form(form) {
+    setObjectName(QStringLiteral("StartingBalanceDialog"));
+    setWindowTitle(QStringLiteral("Starting Balance"));
+
+    auto* text = new QLabel(QStringLiteral("Below is your starting balance.  You can change it by "
+                                           "using the CHANGE button, but this is generally not a "
+                                           "good idea.  Refer to Help for more information."),
+                            this);
+    text->setWordWrap(true);
+    m_amount = new QLineEdit(FromAnsi(m_form.amount), this);
+    m_amount->setObjectName(IdName(StartingBalanceForm::kAmountId));
+    RefuseNonAnsi(m_amount);
+    m_amount->installEventFilter(this);
+
+    QPushButton* change = Button(this, "CHANGE", StartingBalanceForm::kChangeId);
+    change->setDefault(true);
+    QPushButton* quit = Button(this, "QUIT", StartingBalanceForm::kQuitId);
+    QPushButton* help = Button(this, "Help", StartingBalanceForm::kHelpId);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(m_amount);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(change);
+    buttons->addWidget(quit);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+    resize(380, sizeHint().height());
+
+    setTabOrder(m_amount, change);
+    setTabOrder(change, quit);
+    setTabOrder(quit, help);
+
+    connect(change, &QPushButton::clicked, this, [this] { this->change(); });
+    connect(quit, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help, &QPushButton::clicked, this, [this] { m_form.help(); });
+
+    applyFocus();
+}
+
+void StartingBalanceDialog::change() {
+    m_form.amount = ToAnsiLossy(m_amount->text());
+    if (m_form.change())
+        accept();
+    else
+        applyFocus();
+}
+
+void StartingBalanceDialog::reject() {
+    if (m_form.quit())
+        QDialog::reject();
+}
+
+bool StartingBalanceDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_amount && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message box or another window taking over is not the user leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] { checkAmount(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void StartingBalanceDialog::checkAmount() {
+    if (!isVisible() || result() != 0 || m_amount->hasFocus())
+        return;
+    m_form.amount = ToAnsiLossy(m_amount->text());
+    if (!m_form.leaveAmount())
+        applyFocus();
+}
+
+void StartingBalanceDialog::applyFocus() {
+    m_amount->setFocus();
+}
+
+Cents RunStartingBalanceDialog(QWidget* parent, Host& host, Cents current) {
+    StartingBalanceForm form(host, current);
+    StartingBalanceDialog dialog(parent, form);
+    dialog.exec();
+    return form.result();
+}
+
+} // namespace corvane
