@@ -1,5 +1,9 @@
 #include "account/account_window.h"
 
+#include "account/editing.h"
+#include "account/purge_dialog.h"
+#include "account/starting_balance_dialog.h"
+#include "entry/entry_dialog.h"
 #include "model/password_dialog.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
@@ -287,9 +291,66 @@ void AccountWindow::onCommand(int command) {
         refreshLayout(false);
         return;
     default:
-        // Commands of the register's dialogs are not part of this window yet.
+        applyRefresh(runEditingCommand(command));
         return;
     }
+}
+
+EditRefresh AccountWindow::runEditingCommand(int command) {
+    Host& host = m_frame.host();
+    Program& program = m_frame.program();
+    EntryDialogRunner entryDialog = [this, &host, &program](EntrySession& session) {
+        return RunEntryDialog(this, host, program.settings, program.comments, session);
+    };
+    switch (command) {
+    case CmdUndo:
+        return UndoDelete(m_state, m_frame);
+    case CmdCut:
+        return CutSelected(m_state, m_frame);
+    case CmdPaste:
+        return PasteClipboard(m_state, m_frame);
+    case CmdCopy:
+        return CopySelected(m_state, m_frame);
+    case CmdDelete:
+        return DeleteSelected(m_state, m_frame);
+    case CmdPurge:
+        return PurgeOldest(m_state, m_frame, RunPurgeDialog(this, host, m_state.entries.count()));
+    case CmdUndoPurge:
+        return UndoPurge(m_state, m_frame);
+    case CmdModifyEntries:
+        return ModifyEntries(m_state, m_frame, entryDialog);
+    case CmdAddEntries: {
+        EditRefresh refresh = AddEntries(m_state, entryDialog);
+        checkSortMode();
+        return refresh;
+    }
+    case CmdStartBalance:
+        return ChangeStartBalance(m_state,
+                                  RunStartingBalanceDialog(this, host, m_state.startingBalance));
+    case CmdToggleCleared:
+        return ToggleClearedStatus(m_state, m_contextPosition);
+    default:
+        // Audit, Graph, Print and What If are not part of this window yet.
+        return EditRefresh::None;
+    }
+}
+
+void AccountWindow::applyRefresh(EditRefresh refresh) {
+    switch (refresh) {
+    case EditRefresh::Layout:
+        refreshLayout();
+        break;
+    case EditRefresh::Repaint:
+        writeStatus();
+        m_view->update();
+        break;
+    case EditRefresh::None:
+        break;
+    }
+    // Scrolled past the end after entries went: back to where the list is.
+    const int vMax = MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight);
+    if (m_state.vScrollPos > std::max(0, vMax))
+        scrollVertically(ScrollRequest::ThumbTrack, std::max(0, vMax));
 }
 
 bool AccountWindow::queryClose() {

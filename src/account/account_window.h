@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/account_state.h"
+#include "account/editing.h"
 #include "account/register_layout.h"
 #include "account/scrolling.h"
 
@@ -71,6 +72,8 @@ private:
     void updatePaste();
     void setBars();
     void edgeScroll();
+    EditRefresh runEditingCommand(int command);
+    void applyRefresh(EditRefresh refresh);
 
     FrameContext& m_frame;
     AccountState m_state;

@@ -12,3 +12,11 @@ list(APPEND UI_SOURCES
 list(APPEND CORE_SOURCES
     entry/entry_session.h
 )
+list(APPEND CORE_SOURCES
+    entry/entry_form.h
+    entry/entry_form.cpp
+)
+list(APPEND UI_SOURCES
+    entry/entry_dialog.h
+    entry/entry_dialog.cpp
+)

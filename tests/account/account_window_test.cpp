@@ -150,3 +150,32 @@ TEST_F(AccountWindowTest, ToolbarShowsTheStripImages) {
     EXPECT_EQ(strip.size(), QSize(240, 16));
     EXPECT_FALSE(frame->toolbarAction(CmdSave)->icon().isNull());
 }
+
+TEST_F(AccountWindowTest, DeleteKeyAndUndoThroughTheWindow) {
+    AccountWindow& w = open(10);
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 2));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 5));
+    host.answers = {MessageAnswer::Ok};
+    QTest::keyClick(w.view(), Qt::Key_Delete);
+    EXPECT_EQ(host.messages.back().caption, "Just Checking");
+    EXPECT_EQ(w.state().entries.count(), 8);
+    EXPECT_EQ(w.state().modified, 1);
+    EXPECT_EQ(frame->statusText(1), "8 Transactions/4 Uncleared");
+    EXPECT_TRUE(frame->accountMenuAction(CmdUndo)->isEnabled());
+    frame->onCommand(CmdUndo);
+    EXPECT_EQ(w.state().entries.count(), 10);
+    EXPECT_FALSE(frame->accountMenuAction(CmdUndo)->isEnabled());
+}
+
+TEST_F(AccountWindowTest, CopyThenPasteIntoAnotherAccount) {
+    AccountWindow& first = open(4);
+    frame->onCommand(CmdSelectAll);
+    frame->onCommand(CmdCopy);
+    EXPECT_EQ(first.state().modified, 0);
+    EXPECT_TRUE(frame->accountMenuAction(CmdPaste)->isEnabled());
+    AccountWindow& second = open(2);
+    frame->onCommand(CmdPaste);
+    EXPECT_EQ(second.state().entries.count(), 6);
+    EXPECT_EQ(second.state().modified, 1);
+    EXPECT_EQ(second.state().selection.count(), 0);
+}
