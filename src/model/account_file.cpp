@@ -31,8 +31,7 @@ public:
 
     std::string_view field(std::size_t keep) {
         std::size_t start = m_pos;
-        while (m_pos < m_line.size() && m_line[m_pos] != ' ')
-            ++m_pos;
+        m_pos = std::min(m_line.find(' ', start), m_line.size());
         std::string_view f = m_line.substr(start, m_pos - start);
         skipSpace();
         return f.substr(0, keep);

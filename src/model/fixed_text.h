@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace corvane {
 // An 8-bit text in a fixed buffer of N bytes, NUL-terminated, so at most N - 1 characters.
 // Over-long input is cut; embedded NULs end the text, as they would in the stored field.
 template <std::size_t N> class FixedText {
-    static_assert(N >= 1);
+    static_assert(N >= 1 && N <= 65536);
 
 public:
     static constexpr std::size_t capacity = N - 1;
@@ -35,13 +36,14 @@ public:
         for (; n < limit && s[n] != '\0'; ++n)
             m_text[n] = s[n];
         m_text[n] = '\0';
+        m_size = static_cast<std::uint16_t>(n);
     }
 
-    std::string_view view() const { return std::string_view(m_text); }
-    std::string str() const { return std::string(m_text); }
+    std::string_view view() const { return std::string_view(m_text, m_size); }
+    std::string str() const { return std::string(m_text, m_size); }
     const char* c_str() const { return m_text; }
-    std::size_t size() const { return std::strlen(m_text); }
-    bool empty() const { return m_text[0] == '\0'; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     operator std::string_view() const { return view(); } // NOLINT
 
@@ -50,6 +52,7 @@ public:
 
 private:
     char m_text[N] = {};
+    std::uint16_t m_size = 0; // kept so that reading the text needs no scan
 };
 
 } // namespace corvane

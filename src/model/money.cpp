@@ -114,12 +114,6 @@ std::int64_t ParseLongGeneral(std::string_view text) {
     return negative ? -value : value;
 }
 
-int ParseInt(std::string_view text) {
-    std::int64_t v = ParseLong(text);
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 std::string LongToText(std::int64_t value) {
     return std::to_string(value);
 }

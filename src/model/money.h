@@ -2,7 +2,9 @@
 
 #include "model/entry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,7 +44,11 @@ inline std::int64_t ParseLong(std::string_view text) {
     }
     return value;
 }
-int ParseInt(std::string_view text);
+inline int ParseInt(std::string_view text) {
+    std::int64_t v = ParseLong(text);
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 std::string LongToText(std::int64_t value);
 
 // An amount text as cents (leading digits only; never negative).
