@@ -45,6 +45,8 @@ public:
     // After any change of the entries, the sort mode or the starting balance.
     void refreshLayout(bool withStatus = true);
     void writeStatus();
+    // Paste is offered while the clipboard holds entries and the account has a file.
+    void updatePaste();
     void scrollVertically(ScrollRequest request, int thumb = 0);
     void scrollHorizontally(ScrollRequest request, int thumb = 0);
     // The register's geometry for painting the view now.
@@ -69,7 +71,6 @@ private:
     void updateTitle();
     void checkSortMode();
     void selectionChanged();
-    void updatePaste();
     void setBars();
     void edgeScroll();
     EditRefresh runEditingCommand(int command);

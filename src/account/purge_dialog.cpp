@@ -1,6 +1,7 @@
 #include "account/purge_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
 #include <QFocusEvent>
@@ -47,7 +48,7 @@ PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_
     m_number->setObjectName(IdName(PurgeForm::kNumberId));
     RefuseNonAnsi(m_number);
     label->setBuddy(m_number);
-    m_number->installEventFilter(this);
+    CheckOnLeaving(m_number, [this] { checkNumber(); });
 
     QPushButton* ok = Button(this, "OK", PurgeForm::kOkId);
     ok->setDefault(true);
@@ -89,16 +90,6 @@ void PurgeDialog::ok() {
 void PurgeDialog::reject() {
     if (m_form.cancel())
         QDialog::reject();
-}
-
-bool PurgeDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_number && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or another window taking over is not the user leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] { checkNumber(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PurgeDialog::checkNumber() {

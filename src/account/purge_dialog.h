@@ -21,8 +21,6 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ok();
     void checkNumber();

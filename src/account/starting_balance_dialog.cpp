@@ -1,6 +1,7 @@
 #include "account/starting_balance_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
 #include <QFocusEvent>
@@ -42,7 +43,7 @@ StartingBalanceDialog::StartingBalanceDialog(QWidget* parent, StartingBalanceFor
     m_amount = new QLineEdit(FromAnsi(m_form.amount), this);
     m_amount->setObjectName(IdName(StartingBalanceForm::kAmountId));
     RefuseNonAnsi(m_amount);
-    m_amount->installEventFilter(this);
+    CheckOnLeaving(m_amount, [this] { checkAmount(); });
 
     QPushButton* change = Button(this, "CHANGE", StartingBalanceForm::kChangeId);
     change->setDefault(true);
@@ -82,16 +83,6 @@ void StartingBalanceDialog::change() {
 void StartingBalanceDialog::reject() {
     if (m_form.quit())
         QDialog::reject();
-}
-
-bool StartingBalanceDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_amount && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or another window taking over is not the user leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] { checkAmount(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void StartingBalanceDialog::checkAmount() {

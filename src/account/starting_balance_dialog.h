@@ -19,8 +19,6 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void change();
     void checkAmount();

@@ -4,6 +4,7 @@
 #include "entry/customize_comments_dialog.h"
 #include "entry/entry_form.h"
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
 #include <QCheckBox>
@@ -28,13 +29,6 @@ const char* const kControlIdProperty = "controlId";
 
 QString IdName(int id) {
     return QStringLiteral("id%1").arg(id);
-}
-
-// A focus change inside the dialog leaves a field; the window losing the activation (a
-// message box, another program) or a popup opening does not.
-bool LeavesField(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
 }
 
 } // namespace

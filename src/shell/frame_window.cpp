@@ -12,7 +12,9 @@
 #include "shell/program.h"
 #include "shell/settings_dialogs.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,12 @@ CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     m_mdi->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &CorvaneFrame::onSubWindowActivated);
+    // Paste follows the clipboard, also when another program or another copy of this one
+    // changes it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (AccountWindow* window = activeAccountWindow())
+            window->updatePaste();
+    });
 
     // The program-wide files, from the folder the program started in.
     LoadSettings(m_program.configDirectory, m_program.settings, m_program.comments);

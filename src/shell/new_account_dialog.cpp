@@ -1,6 +1,7 @@
 #include "shell/new_account_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 #include "shell/program_settings.h"
 
@@ -48,7 +49,7 @@ NewAccountDialog::NewAccountDialog(QWidget* parent, NewAccountForm& form)
     m_balance = new QLineEdit(FromAnsi(m_form.balance), this);
     m_balance->setObjectName(idName(NewAccountForm::kBalanceId));
     RefuseNonAnsi(m_balance);
-    m_balance->installEventFilter(this);
+    CheckOnLeaving(m_balance, [this] { checkBalance(); });
 
     m_ok = button(this, "&OK", NewAccountForm::kOkId);
     m_ok->setDefault(true);
@@ -92,20 +93,6 @@ void NewAccountDialog::ok() {
 void NewAccountDialog::reject() {
     if (m_form.cancel())
         QDialog::reject();
-}
-
-bool NewAccountDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_balance && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or another window taking over is not the user leaving the field.
-        const bool leaving =
-            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        // Checked after the event that moved the focus has finished, so that no message box
-        // opens in the middle of a mouse click.
-        if (leaving)
-            QTimer::singleShot(0, this, [this] { checkBalance(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void NewAccountDialog::checkBalance() {
