@@ -6,11 +6,14 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace corvane {
 
@@ -47,6 +50,15 @@ std::string typed(const QLineEdit* edit) {
     return ToAnsiLossy(edit->text());
 }
 
+// OK runs ok, Cancel rejects (the form decides), Help runs help.
+void ConnectButtons(QDialogButtonBox* buttons, QDialog* dialog, const std::function<void()>& ok,
+                    const std::function<void()>& help) {
+    QObject::connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, dialog, ok);
+    QObject::connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, dialog,
+                     [dialog] { dialog->reject(); });
+    QObject::connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, dialog, help);
+}
+
 } // namespace
 
 PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
@@ -61,11 +73,8 @@ PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
     QDialogButtonBox* buttons = okCancelHelp(this);
     layout->addWidget(buttons);
 
-    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { ok(); });
-    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
-            [this] { reject(); });
-    connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
-            [this] { m_form.help(); });
+    ConnectButtons(
+        buttons, this, [this] { ok(); }, [this] { m_form.help(); });
 
     m_password->setFocus();
 }
@@ -121,11 +130,8 @@ FilePasswordDialog::FilePasswordDialog(QWidget* parent, FilePasswordForm& form)
     QDialogButtonBox* buttons = okCancelHelp(this);
     layout->addWidget(buttons);
 
-    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { ok(); });
-    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
-            [this] { reject(); });
-    connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
-            [this] { m_form.help(); });
+    ConnectButtons(
+        buttons, this, [this] { ok(); }, [this] { m_form.help(); });
 
     m_password->setFocus();
 }
