@@ -432,10 +432,7 @@ void AccountWindow::contextAt(QPoint point, QPoint globalPoint) {
     m_contextPosition = row + m_state.vScrollPos;
     if (row < 1 || m_contextPosition > m_state.entries.count())
         return;
-    QMenu menu(this);
-    QAction* toggle = menu.addAction(QStringLiteral("Toggle Cleared Status"));
-    if (menu.exec(globalPoint) == toggle)
-        onCommand(CmdToggleCleared);
+    m_frame.showContextMenu(globalPoint.x(), globalPoint.y());
 }
 
 void AccountWindow::doubleClickAt(QPoint) {

@@ -23,6 +23,9 @@ public:
     virtual void setStatusText(int part, const std::string& text) = 0;
     // The recent-file items of both menus follow the list again.
     virtual void recentFilesChanged() = 0;
+    // Opens the "Toggle Cleared Status" menu at a screen position; its command comes back to
+    // the active account window.
+    virtual void showContextMenu(int screenX, int screenY) = 0;
 };
 
 } // namespace corvane

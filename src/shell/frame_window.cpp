@@ -149,6 +149,10 @@ void CorvaneFrame::buildFilePopupTail(MenuActions& menu) {
     add(exit);
 }
 
+void CorvaneFrame::showContextMenu(int screenX, int screenY) {
+    m_contextMenu->exec(QPoint(screenX, screenY));
+}
+
 void CorvaneFrame::recentFilesChanged() {
     buildFilePopupTail(m_frameMenu);
     buildFilePopupTail(m_accountMenu);

@@ -42,6 +42,7 @@ public:
     void checkCommand(int command, bool checked) override;
     void setStatusText(int part, const std::string& text) override;
     void recentFilesChanged() override;
+    void showContextMenu(int screenX, int screenY) override;
 
     // One command, from a menu, the toolbar or an accelerator.
     void onCommand(int command);

@@ -38,6 +38,7 @@ public:
     void checkCommand(int command, bool on) override { checked[command] = on; }
     void setStatusText(int, const std::string&) override {}
     void recentFilesChanged() override {}
+    void showContextMenu(int, int) override {}
 
     bool isEnabled(int command) const {
         auto it = enabled.find(command);
