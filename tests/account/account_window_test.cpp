@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,24 @@ TEST_F(AccountWindowTest, CopyThenPasteIntoAnotherAccount) {
     EXPECT_EQ(second.state().entries.count(), 6);
     EXPECT_EQ(second.state().modified, 1);
     EXPECT_EQ(second.state().selection.count(), 0);
+}
+
+TEST_F(AccountWindowTest, RightClickTogglesClearedStatus) {
+    AccountWindow& w = open(6);
+    const int before = w.state().entries.Get(2).cleared;
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), "Toggle Cleared Status");
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(w.view(), Qt::RightButton, {}, rowCentre(w, 2));
+    EXPECT_EQ(w.contextPosition(), 2);
+    EXPECT_EQ(w.state().entries.Get(2).cleared, before ? 0 : 1);
+    EXPECT_EQ(w.state().modified, 1);
+    // The heading row opens nothing.
+    QTest::mouseClick(w.view(), Qt::RightButton, {}, rowCentre(w, 0));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
