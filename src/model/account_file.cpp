@@ -31,10 +31,17 @@ public:
 
     std::string_view field(std::size_t keep) {
         std::size_t start = m_pos;
-        m_pos = std::min(m_line.find(' ', start), m_line.size());
+        while (m_pos < m_line.size() && m_line[m_pos] != ' ')
+            ++m_pos;
         std::string_view f = m_line.substr(start, m_pos - start);
         skipSpace();
         return f.substr(0, keep);
+    }
+
+    // The same, stored straight into a record's field.
+    template <std::size_t N> void fieldInto(FixedText<N>& out, std::size_t keep) {
+        m_pos += out.assignUpTo(m_line.substr(m_pos), ' ', keep);
+        skipSpace();
     }
 
     // Exactly n characters whatever they are, stopping early only at the end of the line.
@@ -62,15 +69,15 @@ Entry ParseEntryLine(std::string_view line) {
     LineScanner scan(line);
     Entry e;
     e.selected = 0;
-    e.checkNumber = scan.field(9);
-    e.month = scan.field(2);
-    e.day = scan.field(2);
-    e.year = scan.field(4);
+    scan.fieldInto(e.checkNumber, 9);
+    scan.fieldInto(e.month, 2);
+    scan.fieldInto(e.day, 2);
+    scan.fieldInto(e.year, 4);
     int length = ParseInt(scan.field(29));
     e.comment = scan.counted(static_cast<std::size_t>(std::max(length, 0)), 30);
     e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
     e.type = TypeFromKeyword(scan.field(29));
-    e.amount = scan.field(19);
+    scan.fieldInto(e.amount, 19);
     return e;
 }
 

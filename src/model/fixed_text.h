@@ -17,7 +17,7 @@ template <std::size_t N> class FixedText {
 public:
     static constexpr std::size_t capacity = N - 1;
 
-    FixedText() = default;
+    FixedText() { m_text[0] = '\0'; }
     FixedText(std::string_view s) { assign(s); } // NOLINT: implicit by design
     FixedText(const char* s) { assign(s ? std::string_view(s) : std::string_view()); }
 
@@ -39,6 +39,23 @@ public:
         m_size = static_cast<std::uint16_t>(n);
     }
 
+    // Takes the characters of s up to the first `stop` or the end, keeping at most `keep` of
+    // them (and never past a NUL); returns how many characters it passed over. Lets a parser
+    // scan a field and store it in one pass.
+    std::size_t assignUpTo(std::string_view s, char stop, std::size_t keep) {
+        std::size_t limit = std::min(keep, capacity);
+        std::size_t n = 0, i = 0;
+        for (; i < s.size() && s[i] != stop; ++i) {
+            if (s[i] == '\0')
+                limit = n;
+            if (n < limit)
+                m_text[n++] = s[i];
+        }
+        m_text[n] = '\0';
+        m_size = static_cast<std::uint16_t>(n);
+        return i;
+    }
+
     std::string_view view() const { return std::string_view(m_text, m_size); }
     std::string str() const { return std::string(m_text, m_size); }
     const char* c_str() const { return m_text; }
@@ -51,7 +68,8 @@ public:
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
 private:
-    char m_text[N] = {};
+    // Only the text and its NUL are ever read; the rest of the buffer is never touched.
+    char m_text[N];
     std::uint16_t m_size = 0; // kept so that reading the text needs no scan
 };
 
