@@ -12,6 +12,8 @@
 #include "shell/program.h"
 #include "shell/settings_dialogs.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -422,9 +424,17 @@ void CorvaneFrame::createAccountWindow() {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
-    // A window whose file could not be read closes itself at once.
+    // A window whose file could not be read closes itself at once, and the menus go back to
+    // what the window underneath (or none) allows.
     if (!window->create()) {
         delete sub;
+        if (AccountWindow* active = activeAccountWindow()) {
+            active->activated();
+        } else {
+            setCommandState(CommandGroup::AccountCommandsOff);
+            setCommandState(CommandGroup::SelectionCommandsOff);
+            enableCommand(CmdPaste, false);
+        }
         return;
     }
     sub->show();
@@ -433,7 +443,10 @@ void CorvaneFrame::createAccountWindow() {
 }
 
 bool CorvaneFrame::closeAll() {
-    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+    // Front to back, as the windows are stacked: the active one is asked first.
+    QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    for (QMdiSubWindow* sub : windows) {
         if (sub->isMinimized())
             sub->showNormal();
         auto* window = qobject_cast<AccountWindow*>(sub->widget());

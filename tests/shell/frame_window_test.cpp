@@ -211,17 +211,35 @@ TEST_F(FrameTest, CloseAllStopsAtTheWindowThatRefuses) {
     }
     ASSERT_EQ(frame->accountWindows().size(), 3);
     host.messages.clear();
+    // The windows are asked front to back: c (the active one), then b.
     host.answers = {MessageAnswer::No, MessageAnswer::Cancel};
     EXPECT_FALSE(frame->closeAll());
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].text, "Save current changes in a.cor?");
+    EXPECT_EQ(host.messages[0].text, "Save current changes in c.cor?");
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(host.messages[1].text, "Save current changes in b.cor?");
     QStringList titles;
     for (AccountWindow* w : frame->accountWindows())
         titles << w->windowTitle();
-    EXPECT_EQ(titles, (QStringList{"b.cor", "c.cor"}));
+    EXPECT_EQ(titles, (QStringList{"a.cor", "b.cor"}));
+}
+
+TEST_F(FrameTest, AFailedOpenLeavesOnlyTheFrameCommands) {
+    makeFrame();
+    host.openChoices.push_back(FileChoice{dir.file("missing.cor"), "missing.cor"});
+    frame->onCommand(CmdOpen);
+    EXPECT_TRUE(frame->accountWindows().isEmpty());
+    for (int id : {CmdSave, CmdAddEntries, CmdGraph, CmdAudit, CmdSortChronological, CmdPaste})
+        EXPECT_FALSE(frame->toolbarAction(id)->isEnabled()) << id;
+    EXPECT_TRUE(frame->toolbarAction(CmdNew)->isEnabled());
+
+    // With another account open, its commands stay on.
+    open(account("a.cor"));
+    host.openChoices.push_back(FileChoice{dir.file("missing.cor"), "missing.cor"});
+    frame->onCommand(CmdOpen);
+    EXPECT_EQ(frame->accountWindows().size(), 1);
+    EXPECT_TRUE(frame->toolbarAction(CmdSave)->isEnabled());
 }
 
 TEST_F(FrameTest, ExitAfterARefusalWritesNothing) {
