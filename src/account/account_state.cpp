@@ -5,6 +5,8 @@
 #include "shell/recent_files.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace corvane {
 
@@ -121,51 +123,57 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
     state.modified = 1;
 }
 
-std::vector<Entry> SelectedInOrder(AccountState& state) {
-    std::vector<Entry> selected;
+SelectionMarks MarkSelection(AccountState& state) {
+    const std::int32_t n = state.entries.count();
+    std::vector<std::int32_t> place(static_cast<std::size_t>(n) + 1, 0);
+    SelectionMarks marks;
     for (std::int32_t i = 1; i <= state.selection.count(); ++i) {
         std::int32_t p = state.selection.Get(i);
-        if (p >= 1 && p <= state.entries.count())
-            selected.push_back(state.entries.Get(p));
+        if (p >= 1 && p <= n && place[static_cast<std::size_t>(p)] == 0)
+            place[static_cast<std::size_t>(p)] = ++marks.marked;
     }
-    return selected;
-}
-
-void ResyncSelection(AccountState& state, const std::vector<Entry>& selectedBefore) {
-    std::vector<std::int32_t> positions; // the selected entries' positions now
-    std::vector<Entry> candidates;
-    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
+    for (std::int32_t p = 1; p <= n; ++p) {
         Entry e = state.entries.Get(p);
-        if (e.selected) {
-            positions.push_back(p);
-            candidates.push_back(e);
+        if (!e.selected)
+            continue;
+        const std::int32_t tag =
+            place[static_cast<std::size_t>(p)] ? 1 + place[static_cast<std::size_t>(p)] : 1;
+        if (e.selected != tag) {
+            e.selected = tag;
+            state.entries.Replace(p, e);
         }
     }
-    std::vector<bool> used(positions.size(), false);
-    std::vector<std::int32_t> ordered;
-    for (const Entry& e : selectedBefore)
-        for (std::size_t i = 0; i < candidates.size(); ++i)
-            if (!used[i] && candidates[i] == e) {
-                used[i] = true;
-                ordered.push_back(positions[i]);
-                break;
-            }
-    // Selected entries the old selection did not know (should not happen) go last.
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        if (!used[i])
-            ordered.push_back(positions[i]);
+    return marks;
+}
+
+void ResyncSelection(AccountState& state, const SelectionMarks&) {
+    // (place in the old selection, position now); selected entries the old selection did not
+    // name (should not happen) go last, in list order.
+    std::vector<std::pair<std::int64_t, std::int32_t>> found;
+    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
+        Entry e = state.entries.Get(p);
+        if (!e.selected)
+            continue;
+        found.emplace_back(e.selected >= 2 ? e.selected - 1 : INT64_MAX, p);
+        if (e.selected != 1) {
+            e.selected = 1;
+            state.entries.Replace(p, e);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     state.selection.clear();
-    for (std::int32_t p : ordered)
-        state.selection.Insert(state.selection.count(), p);
+    for (const auto& item : found)
+        state.selection.Insert(state.selection.count(), item.second);
 }
 
 void SortAccount(AccountState& state, int mode) {
     if (!IsSortMode(mode))
         return;
-    std::vector<Entry> selected = SelectedInOrder(state);
+    SelectionMarks marks = MarkSelection(state);
     SortTheEntries(state.entries, mode);
     state.sortMode = mode;
-    ResyncSelection(state, selected);
+    ResyncSelection(state, marks);
 }
 
 } // namespace corvane

@@ -71,9 +71,15 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
 // the selection's positions are rebuilt to match, in the order they were selected.
 void SortAccount(AccountState& state, int mode);
 
-// Rebuilds the selection's positions from the entries' selected flags, keeping the order in
-// which still-selected entries were selected. Used after anything that moves entries.
-void ResyncSelection(AccountState& state, const std::vector<Entry>& selectedBefore);
-std::vector<Entry> SelectedInOrder(AccountState& state);
+// Keeping the selection through anything that moves entries: MarkSelection tags every selected
+// entry with its place in the selection (its selected field becomes 2 or more; 1 still means
+// selected), then entries may be sorted, added or removed, and ResyncSelection rebuilds the
+// positions from the tags, in the order the entries were selected, and sets the flags back
+// to 1. Both walk the list once.
+struct SelectionMarks {
+    std::int32_t marked = 0;
+};
+SelectionMarks MarkSelection(AccountState& state);
+void ResyncSelection(AccountState& state, const SelectionMarks& marks);
 
 } // namespace corvane

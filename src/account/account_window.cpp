@@ -368,19 +368,17 @@ void AccountWindow::pressAt(QPoint point) {
     const int row = point.y() / m_rowHeight;
     if (!m_drag.press(m_state, row))
         return;
-    m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
     m_view->grabMouse();
-    m_view->update();
+    selectionChanged();
 }
 
 void AccountWindow::dragTo(QPoint point) {
     if (!m_drag.active())
         return;
-    // Rows above the window count as negative, like the pointer's coordinates.
-    const int row =
-        point.y() >= 0 ? point.y() / m_rowHeight : -((-point.y() - 1) / m_rowHeight) - 1;
+    // Integer division as the pointer's coordinates give it, also above the window.
+    const int row = point.y() / m_rowHeight;
     if (!m_drag.moveTo(m_state, row + m_state.vScrollPos).empty())
-        m_view->update();
+        selectionChanged();
     // Above the second row or below the window, the register scrolls by itself until the
     // pointer moves again.
     const bool outside = point.y() < 2 * m_rowHeight || point.y() >= m_view->height();
@@ -415,7 +413,7 @@ void AccountWindow::edgeScroll() {
         return;
     }
     m_drag.moveTo(m_state, t);
-    m_view->update();
+    selectionChanged();
 }
 
 void AccountWindow::releaseDrag() {
@@ -432,7 +430,12 @@ void AccountWindow::contextAt(QPoint point, QPoint globalPoint) {
     m_contextPosition = row + m_state.vScrollPos;
     if (row < 1 || m_contextPosition > m_state.entries.count())
         return;
+    // The row stays highlighted while its menu is open.
+    m_contextRow = row;
+    m_view->repaint();
     m_frame.showContextMenu(globalPoint.x(), globalPoint.y());
+    m_contextRow = -1;
+    m_view->update();
 }
 
 void AccountWindow::doubleClickAt(QPoint) {
@@ -481,6 +484,8 @@ void RegisterView::paintEvent(QPaintEvent*) {
     DrawHeadings(canvas, g, m_window.headingStyle());
     RunningBalances balances{state.startingBalance, state.startingBalance};
     DrawRows(canvas, g, state.entries, balances);
+    if (int row = m_window.contextRow(); row > 0)
+        canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
 }
 
 void RegisterView::mousePressEvent(QMouseEvent* event) {

@@ -61,6 +61,8 @@ public:
     void doubleClickAt(QPoint point);
     void keyPressed(int key);
     std::int32_t contextPosition() const { return m_contextPosition; }
+    // Screen row of the entry whose context menu is open, or -1.
+    int contextRow() const { return m_contextRow; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +92,7 @@ private:
     DragSelection m_drag;
     QTimer m_edgeTimer;
     std::int32_t m_contextPosition = 0;
+    int m_contextRow = -1;
 };
 
 // The drawing area of the register.

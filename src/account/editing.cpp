@@ -28,13 +28,12 @@ void CheckSortMode(FrameContext& frame, int mode) {
 }
 
 // Sorts and keeps the selection on the entries it named before.
-void SortKeepingSelection(AccountState& state, int mode, const std::vector<Entry>& selected) {
+void SortKeepingSelection(AccountState& state, int mode, const SelectionMarks& selected) {
     SortTheEntries(state.entries, mode);
     ResyncSelection(state, selected);
 }
 
-void MakeChronological(AccountState& state, FrameContext& frame,
-                       const std::vector<Entry>& selected) {
+void MakeChronological(AccountState& state, FrameContext& frame, const SelectionMarks& selected) {
     SortKeepingSelection(state, SortChronological, selected);
     state.sortMode = SortChronological;
     CheckSortMode(frame, SortChronological);
@@ -115,7 +114,7 @@ EditRefresh CopySelected(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
-    std::vector<Entry> selected = SelectedInOrder(state);
+    SelectionMarks selected = MarkSelection(state);
     if (PasteEntries(frame.host(), state.entries) < 0)
         return EditRefresh::None;
     SortKeepingSelection(state, state.sortMode, selected);
@@ -124,7 +123,7 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
-    std::vector<Entry> selected = SelectedInOrder(state);
+    SelectionMarks selected = MarkSelection(state);
     while (state.undoList.count() > 0) {
         Entry e = state.undoList.Get(1);
         state.undoList.Remove(1);
@@ -140,8 +139,10 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
     // The dialog never returns more than the account holds; anything else does nothing.
     if (n <= 0 || n > state.entries.count())
         return EditRefresh::None;
-    std::vector<Entry> selected = SelectedInOrder(state);
-    MakeChronological(state, frame, selected);
+    SelectionMarks selected = MarkSelection(state);
+    SortTheEntries(state.entries, SortChronological);
+    state.sortMode = SortChronological;
+    CheckSortMode(frame, SortChronological);
     state.purgeList.clear();
     frame.enableCommand(CmdUndoPurge, true);
     for (int i = 0; i < n; ++i) {
@@ -162,7 +163,7 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
 }
 
 EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
-    std::vector<Entry> selected = SelectedInOrder(state);
+    SelectionMarks selected = MarkSelection(state);
     while (state.purgeList.count() > 0) {
         Entry e = state.purgeList.Get(1);
         state.purgeList.Remove(1);
@@ -209,7 +210,7 @@ EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryD
 }
 
 EditRefresh AddEntries(AccountState& state, const EntryDialogRunner& run) {
-    std::vector<Entry> selected = SelectedInOrder(state);
+    SelectionMarks selected = MarkSelection(state);
     RunAddSeries(state.entries, run);
     SortKeepingSelection(state, state.sortMode, selected);
     state.modified = 1;

@@ -1,5 +1,6 @@
 #include "account/register_layout.h"
 
+#include "model/ansi_text.h"
 #include "model/sort.h"
 #include "shell/program_settings.h"
 
@@ -67,23 +68,8 @@ std::string CreditCell(const Entry& e) {
     return IsCreditType(e.type) ? FormatMoney(e.amount.view()) : std::string();
 }
 
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        auto u = static_cast<unsigned char>(c);
-        // The 8-bit set's small letters, accented ones included (not the multiplication sign).
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-            c = static_cast<char>(u - 32);
-    }
-    return upper;
-}
-
-} // namespace
-
 Cents CommentTotals::next(const Entry& e) {
-    std::string comment = Upper(e.comment.view());
+    std::string comment = UpperAnsi(e.comment.view());
     Cents amount = AmountCents(e.amount.view());
     if (e.type == m_type && comment == m_comment)
         m_total = AddCents(m_total, amount);

@@ -92,11 +92,31 @@ std::vector<Entry> ParseCorvaneClipText(std::string_view data) {
             one = pos <= data.size() ? field() : std::nullopt;
         if (!f[5])
             break;
-        e.checkNumber = *f[0];
+        // Data from elsewhere must not break the account file: a check number ends at its
+        // first blank, a comment keeps no control characters, and a record whose date or
+        // amount could not be saved and read back is left out.
+        auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
+        std::string_view number = *f[0];
+        number =
+            number.substr(0, std::find_if(number.begin(), number.end(), isBlank) - number.begin());
+        auto isWord = [&](std::string_view t) {
+            return !t.empty() && std::none_of(t.begin(), t.end(), isBlank);
+        };
+        auto isDigits = [](std::string_view t) {
+            return !t.empty() &&
+                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!isWord(*f[1]) || !isWord(*f[2]) || !isWord(*f[3]) || !isDigits(*f[5]))
+            continue;
+        std::string comment(*f[4]);
+        for (char& c : comment)
+            if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+                c = ' ';
+        e.checkNumber = number;
         e.month = *f[1];
         e.day = *f[2];
         e.year = *f[3];
-        e.comment = *f[4];
+        e.comment = comment;
         e.amount = *f[5];
         entries.push_back(e);
     }
@@ -108,11 +128,13 @@ bool CopyOrCutEntries(Host& host, bool cut, DLL<Entry>& entries, DLL<Entry>& und
     // Positions in selection order; one out of range or repeated is ignored rather than
     // letting it remove the wrong entry.
     std::vector<std::int32_t> positions;
+    std::vector<bool> seen(static_cast<std::size_t>(entries.count()) + 1, false);
     for (std::int32_t i = 1; i <= selection.count(); ++i) {
         std::int32_t p = selection.Get(i);
-        if (p >= 1 && p <= entries.count() &&
-            std::find(positions.begin(), positions.end(), p) == positions.end())
+        if (p >= 1 && p <= entries.count() && !seen[static_cast<std::size_t>(p)]) {
+            seen[static_cast<std::size_t>(p)] = true;
             positions.push_back(p);
+        }
     }
     if (!positions.empty()) {
         std::vector<Entry> chosen;

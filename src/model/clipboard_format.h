@@ -20,7 +20,8 @@ std::string BuildCorvaneClipText(const std::vector<Entry>& entries);
 // and credit columns, the date and the comment, TAB-separated, each line ending CR LF.
 std::string BuildPlainClipText(const std::vector<Entry>& entries);
 // Reads the program's clipboard text back. Fields are cut to their widths; a record cut short
-// by the end of the data is dropped; selected is 0.
+// by the end of the data, or one whose date or amount the account file could not keep, is
+// dropped; selected is 0.
 std::vector<Entry> ParseCorvaneClipText(std::string_view data);
 
 char TypeClipDigit(std::int32_t type);

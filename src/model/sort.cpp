@@ -1,5 +1,6 @@
 #include "model/sort.h"
 
+#include "model/ansi_text.h"
 #include "model/money.h"
 
 #include <algorithm>
@@ -28,20 +29,6 @@ SortKey makeKey(const Entry& e) {
             e.type,
             AmountCents(e.amount),
             &e};
-}
-
-int compareCaseless(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'a' && ca <= 'z')
-            ca = static_cast<unsigned char>(ca - 32);
-        if (cb >= 'a' && cb <= 'z')
-            cb = static_cast<unsigned char>(cb - 32);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Total order on everything the file keeps, after the date, check number, type and amount.
@@ -95,7 +82,7 @@ int compare(const SortKey& ka, const SortKey& kb, int mode) {
             return c;
         break;
     case SortByComments:
-        if (int c = compareCaseless(ka.entry->comment, kb.entry->comment))
+        if (int c = CompareWithoutCase(ka.entry->comment, kb.entry->comment))
             return c;
         if (int c = cmp(ka.type, kb.type))
             return c;

@@ -1,6 +1,8 @@
 list(APPEND CORE_SOURCES
     model/fixed_text.h
     model/dates.h
+    model/ansi_text.h
+    model/ansi_text.cpp
     model/dates.cpp
     model/entry.h
     model/entry.cpp

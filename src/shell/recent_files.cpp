@@ -1,5 +1,7 @@
 #include "shell/recent_files.h"
 
+#include "model/ansi_text.h"
+
 #include "model/atomic_file.h"
 #include "model/text_stream.h"
 
@@ -23,21 +25,6 @@ bool storable(std::string_view text) {
 }
 
 } // namespace
-
-std::string UpperAnsi(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        auto b = static_cast<unsigned char>(c);
-        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-            b -= 0x20;
-        else if (b == 0x9A || b == 0x9C || b == 0x9E) // š œ ž
-            b -= 0x10;
-        else if (b == 0xFF) // ÿ
-            b = 0x9F;
-        c = static_cast<char>(b);
-    }
-    return upper;
-}
 
 void RecentFiles::Load(const std::string& configDirectory) {
     m_list.clear();

@@ -50,7 +50,4 @@ private:
     DLL<Recent> m_list;
 };
 
-// Upper-cases the letters of a Windows-1252 text, accented ones included.
-std::string UpperAnsi(std::string_view text);
-
 } // namespace corvane

@@ -159,3 +159,24 @@ TEST(AccountState, SortingKeepsTheSelectionOnTheSameEntriesInSelectionOrder) {
     EXPECT_EQ(state.sortMode, SortLowToHigh);
     EXPECT_EQ(state.modified, 0) << "sorting is no change";
 }
+
+TEST(AccountState, KeepingTheSelectionThroughASortWalksTheListAFewTimesOnly) {
+    AccountState state;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        state.entries.Insert(state.entries.count(), MakeEntry(Check, std::to_string(i), "1", "1",
+                                                              "1996", "", std::to_string(n - i)));
+    for (int p = n; p >= 1; --p) {
+        Entry e = state.entries.Get(p);
+        e.selected = 1;
+        state.entries.Replace(p, e);
+        state.selection.Insert(0, p);
+    }
+    const std::uint64_t before = state.entries.walkSteps() + state.selection.walkSteps();
+    SortAccount(state, SortLowToHigh);
+    const std::uint64_t steps = state.entries.walkSteps() + state.selection.walkSteps() - before;
+    EXPECT_LE(steps, 10u * n);
+    // The entry selected first (position 1 before, the largest amount) is now last.
+    EXPECT_EQ(state.selection.Get(1), n);
+    EXPECT_EQ(state.selection.count(), n);
+}

@@ -94,6 +94,10 @@ TEST_F(AccountWindowTest, ClicksSelectAndTheMenusFollow) {
     EXPECT_EQ(w.state().selection.count(), 1);
     EXPECT_EQ(w.state().entries.Get(2).selected, 1);
     EXPECT_TRUE(frame->accountMenuAction(CmdCopy)->isEnabled());
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 2)); // deselects it again
+    EXPECT_EQ(w.state().selection.count(), 0);
+    EXPECT_FALSE(frame->accountMenuAction(CmdCopy)->isEnabled());
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, rowCentre(w, 2));
     frame->onCommand(CmdUnselectAll);
     EXPECT_EQ(w.state().selection.count(), 0);
     EXPECT_FALSE(frame->accountMenuAction(CmdCopy)->isEnabled());
@@ -185,7 +189,10 @@ TEST_F(AccountWindowTest, CopyThenPasteIntoAnotherAccount) {
 TEST_F(AccountWindowTest, RightClickTogglesClearedStatus) {
     AccountWindow& w = open(6);
     const int before = w.state().entries.Get(2).cleared;
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&] {
+        // The row is highlighted while the menu is open.
+        QImage view = w.view()->grab().toImage();
+        EXPECT_EQ(view.pixelColor(view.width() - 4, rowCentre(w, 2).y()), QColor(Qt::black));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->actions().size(), 1);

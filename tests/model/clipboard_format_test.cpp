@@ -1,3 +1,4 @@
+#include "model/account_file.h"
 #include "model/clipboard_format.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
@@ -200,4 +201,46 @@ TEST(Paste, ForeignTextIsRefused) {
     EXPECT_EQ(host.messages[0].text, kUnsupported);
     EXPECT_EQ(host.messages[0].caption, "Error");
     EXPECT_EQ(entries.count(), 0);
+}
+
+TEST(ClipboardFormat, ForeignRecordsCannotBreakTheAccountFile) {
+    struct Row {
+        const char* name;
+        std::string data;
+        std::size_t entries;
+        std::string checkNumber;
+        std::string comment;
+    };
+    const Row rows[] = {
+        {"blank in the check number", " 11\r10 43\r1\r2\r1996\rx\r5\r9", 1, "10", "x"},
+        {"line feed in the comment",
+         " 11\r7\r1\r2\r1996\ra\nb\x1a"
+         "c\r5\r9",
+         1, "7", "a b c"},
+        {"empty month", " 11\r7\r\r2\r1996\rx\r5\r9", 0, "", ""},
+        {"blank in the year", " 11\r7\r1\r2\r19 6\rx\r5\r9", 0, "", ""},
+        {"amount with a point", " 11\r7\r1\r2\r1996\rx\r5.00\r9", 0, "", ""},
+        {"empty amount", " 11\r7\r1\r2\r1996\rx\r\r9", 0, "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<Entry> got = ParseCorvaneClipText(r.data);
+        ASSERT_EQ(got.size(), r.entries);
+        if (got.empty())
+            continue;
+        EXPECT_EQ(got[0].checkNumber.str(), r.checkNumber);
+        EXPECT_EQ(got[0].comment.str(), r.comment);
+        // What is kept saves and reads back as the same entry.
+        DLL<Entry> list;
+        list.Insert(0, got[0]);
+        DLL<Entry> back;
+        Cents balance = 0;
+        std::string password;
+        int flag = 0;
+        ASSERT_EQ(ParseAccountBytes(AccountFileBytes(list, 0, "", 0), back, balance, password, flag,
+                                    nullptr),
+                  1);
+        ASSERT_EQ(back.count(), 1);
+        EXPECT_EQ(back.Get(1), got[0]);
+    }
 }

@@ -1,3 +1,4 @@
+#include "model/ansi_text.h"
 #include "shell/recent_files.h"
 
 #include "support/test_data.h"
