@@ -1,6 +1,7 @@
 #include "account/purge_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
@@ -15,29 +16,13 @@
 
 namespace corvane {
 
-namespace {
-
-QString IdName(int id) {
-    return QStringLiteral("id%1").arg(id);
-}
-
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(IdName(id));
-    // A click leaves the focus in the field, so clicking Cancel never runs the field's check.
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-} // namespace
-
 PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("PurgeDialog"));
     setWindowTitle(QStringLiteral("Purge Entries"));
 
     // Information only: it never takes the focus, so it never shows a caret.
     m_information = new QPlainTextEdit(FromAnsi(m_form.information()), this);
-    m_information->setObjectName(IdName(PurgeForm::kInformationId));
+    m_information->setObjectName(ControlName(PurgeForm::kInformationId));
     m_information->setReadOnly(true);
     m_information->setFocusPolicy(Qt::NoFocus);
     m_information->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -45,15 +30,15 @@ PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_
 
     auto* label = new QLabel(QStringLiteral("Number of Entries to Purge:"), this);
     m_number = new QLineEdit(FromAnsi(m_form.number), this);
-    m_number->setObjectName(IdName(PurgeForm::kNumberId));
+    m_number->setObjectName(ControlName(PurgeForm::kNumberId));
     RefuseNonAnsi(m_number);
     label->setBuddy(m_number);
     CheckOnLeaving(m_number, [this] { checkNumber(); });
 
-    QPushButton* ok = Button(this, "OK", PurgeForm::kOkId);
+    QPushButton* ok = ControlButton(this, QStringLiteral("OK"), PurgeForm::kOkId);
     ok->setDefault(true);
-    QPushButton* cancel = Button(this, "Cancel", PurgeForm::kCancelId);
-    QPushButton* help = Button(this, "Help", PurgeForm::kHelpId);
+    QPushButton* cancel = ControlButton(this, QStringLiteral("Cancel"), PurgeForm::kCancelId);
+    QPushButton* help = ControlButton(this, QStringLiteral("Help"), PurgeForm::kHelpId);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_information);
@@ -61,16 +46,7 @@ PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_
     numberRow->addWidget(label);
     numberRow->addWidget(m_number);
     layout->addLayout(numberRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-
-    setTabOrder(m_number, ok);
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, help);
+    layout->addLayout(ButtonRow(m_number, {ok, cancel, help}));
 
     connect(ok, &QPushButton::clicked, this, [this] { this->ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -1,6 +1,7 @@
 #include "account/starting_balance_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
@@ -14,22 +15,6 @@
 
 namespace corvane {
 
-namespace {
-
-QString IdName(int id) {
-    return QStringLiteral("id%1").arg(id);
-}
-
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(IdName(id));
-    // A click leaves the focus in the field, so clicking QUIT never runs the field's check.
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-} // namespace
-
 StartingBalanceDialog::StartingBalanceDialog(QWidget* parent, StartingBalanceForm& form)
     : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("StartingBalanceDialog"));
@@ -41,29 +26,21 @@ StartingBalanceDialog::StartingBalanceDialog(QWidget* parent, StartingBalanceFor
                             this);
     text->setWordWrap(true);
     m_amount = new QLineEdit(FromAnsi(m_form.amount), this);
-    m_amount->setObjectName(IdName(StartingBalanceForm::kAmountId));
+    m_amount->setObjectName(ControlName(StartingBalanceForm::kAmountId));
     RefuseNonAnsi(m_amount);
     CheckOnLeaving(m_amount, [this] { checkAmount(); });
 
-    QPushButton* change = Button(this, "CHANGE", StartingBalanceForm::kChangeId);
+    QPushButton* change =
+        ControlButton(this, QStringLiteral("CHANGE"), StartingBalanceForm::kChangeId);
     change->setDefault(true);
-    QPushButton* quit = Button(this, "QUIT", StartingBalanceForm::kQuitId);
-    QPushButton* help = Button(this, "Help", StartingBalanceForm::kHelpId);
+    QPushButton* quit = ControlButton(this, QStringLiteral("QUIT"), StartingBalanceForm::kQuitId);
+    QPushButton* help = ControlButton(this, QStringLiteral("Help"), StartingBalanceForm::kHelpId);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(m_amount);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(change);
-    buttons->addWidget(quit);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_amount, {change, quit, help}));
     resize(380, sizeHint().height());
-
-    setTabOrder(m_amount, change);
-    setTabOrder(change, quit);
-    setTabOrder(quit, help);
 
     connect(change, &QPushButton::clicked, this, [this] { this->change(); });
     connect(quit, &QPushButton::clicked, this, [this] { reject(); });

@@ -4,6 +4,7 @@
 #include "entry/customize_comments_dialog.h"
 #include "entry/entry_form.h"
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
@@ -27,10 +28,6 @@ namespace {
 
 const char* const kControlIdProperty = "controlId";
 
-QString IdName(int id) {
-    return QStringLiteral("id%1").arg(id);
-}
-
 } // namespace
 
 EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWidget* parent)
@@ -40,7 +37,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     // Widgets are made in the order of the template, which is also the tab order.
     auto makeEdit = [this](int id, const char* label) {
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(IdName(id));
+        edit->setObjectName(ControlName(id));
         edit->setProperty(kControlIdProperty, id);
         edit->setMaxLength(static_cast<int>(EntryForm::FieldLimit(id)));
         RefuseNonAnsi(edit);
@@ -56,7 +53,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     };
     auto makeButton = [this](int id, const char* label) {
         auto* button = new QPushButton(QString::fromLatin1(label), this);
-        button->setObjectName(IdName(id));
+        button->setObjectName(ControlName(id));
         // The template has no default button: Enter in a field accepts nothing.
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -75,11 +72,11 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     QPushButton* minus = makeButton(EntryForm::kIdMinus, "&-");
 
     m_cleared = new QCheckBox(QStringLiteral("C&leared?"), this);
-    m_cleared->setObjectName(IdName(EntryForm::kIdCleared));
+    m_cleared->setObjectName(ControlName(EntryForm::kIdCleared));
     m_cleared->setFocusPolicy(Qt::TabFocus);
 
     auto* group = new QGroupBox(QStringLiteral("Transactions Types"), this);
-    group->setObjectName(IdName(EntryForm::kIdTypeGroup));
+    group->setObjectName(ControlName(EntryForm::kIdTypeGroup));
     auto* groupLayout = new QGridLayout(group);
     const std::pair<int, const char*> radios[] = {
         {EntryForm::kIdRadioCheck, "Chec&k"},
@@ -95,7 +92,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     int slot = 0;
     for (auto [id, label] : radios) {
         auto* radio = new QRadioButton(QString::fromLatin1(label), group);
-        radio->setObjectName(IdName(id));
+        radio->setObjectName(ControlName(id));
         // The form checks and unchecks them all, including none at all.
         radio->setAutoExclusive(false);
         radio->setFocusPolicy(Qt::TabFocus);
@@ -107,7 +104,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     }
 
     m_comment = new QComboBox(this);
-    m_comment->setObjectName(IdName(EntryForm::kIdComment));
+    m_comment->setObjectName(ControlName(EntryForm::kIdComment));
     m_comment->setProperty(kControlIdProperty, EntryForm::kIdComment);
     m_comment->setEditable(true);
     // What is typed is the comment: nothing is added to the list or completed from it.
@@ -125,7 +122,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     });
 
     m_echo = new QPlainTextEdit(this);
-    m_echo->setObjectName(IdName(EntryForm::kIdEcho));
+    m_echo->setObjectName(ControlName(EntryForm::kIdEcho));
     m_echo->setReadOnly(true);
     // It only shows the entry: the focus never stays in it.
     m_echo->setFocusPolicy(Qt::NoFocus);
@@ -210,7 +207,7 @@ QWidget* EntryDialog::control(int id) const {
         return it->second;
     if (id == EntryForm::kIdComment)
         return m_comment;
-    return findChild<QWidget*>(IdName(id));
+    return findChild<QWidget*>(ControlName(id));
 }
 
 template <typename Action> void EntryDialog::run(Action action) {

@@ -12,6 +12,8 @@ list(APPEND UI_SOURCES
     platform/qt_text.cpp
     platform/qt_ansi_validator.h
     platform/qt_ansi_validator.cpp
+    platform/qt_dialog_parts.h
+    platform/qt_dialog_parts.cpp
     platform/qt_leave_check.h
     platform/qt_leave_check.cpp
     platform/qt_resources.h
