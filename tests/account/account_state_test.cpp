@@ -113,8 +113,9 @@ TEST(AccountState, ClosePromptAnswers) {
             EXPECT_EQ(host.messages[0].text, "Save current changes in a.cor?");
             EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNoCancel);
         }
-        if (r.closes && r.answer == MessageAnswer::Yes && r.modified)
+        if (r.closes && r.answer == MessageAnswer::Yes && r.modified) {
             EXPECT_EQ(ReadBytes(dir.file("a.cor")), "corvane\r\r\n0\r\r\n");
+        }
     }
 }
 

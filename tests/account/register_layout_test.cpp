@@ -255,8 +255,9 @@ TEST(RegisterLayout, HeadingsBandsAndDividers) {
         EXPECT_TRUE(band);
         EXPECT_EQ(grayBands, 10); // k = 2, 4, ... 20 for an area ten rows high
         for (const CanvasCall& call : canvas.calls)
-            if (call.kind == CanvasCall::Kind::Text)
+            if (call.kind == CanvasCall::Kind::Text) {
                 EXPECT_EQ(call.textColour, kWhite);
+            }
     }
 }
 

@@ -366,7 +366,7 @@ TEST(EntryDialog, EnterKeyAloneAcceptsNothing) {
         EXPECT_TRUE(d->isVisible());
         Edit(d, 101)->setFocus();
         QTest::keyClick(d, Qt::Key_E, Qt::AltModifier);
-        QTest::qWaitFor([d] { return !d->isVisible(); });
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }));
     });
     EXPECT_EQ(f.host.helpTopics, std::vector<int>{300});
     EXPECT_EQ(outcome, EntryOutcome::Accepted);
@@ -458,7 +458,8 @@ TEST(EntryDialog, MnemonicAcceptStillChecksATypedMonth) {
         // or on accepting, and put back.
         for (int attempt = 0; attempt < 2 && d->isVisible(); ++attempt) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
-            QTest::qWaitFor([d] { return !d->isVisible(); }, 300);
+            // The first try may be refused and leave the dialog open.
+            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 300);
         }
     });
     EXPECT_EQ(outcome, EntryOutcome::Accepted);
@@ -483,7 +484,7 @@ TEST(EntryDialog, ARealMessageBoxDoesNotCheckTheFieldAgain) {
     QLineEdit* amount = Edit(&dialog, 101);
     ClickAndType(amount, "1.2.3");
     QTest::keyClick(amount, Qt::Key_Tab);
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == amount; }, 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == amount; }, 500));
     EXPECT_EQ(host.captions(), std::vector<std::string>{"Error"});
     EXPECT_EQ(amount->text(), "0.00");
     EXPECT_EQ(QApplication::focusWidget(), amount);
@@ -494,7 +495,7 @@ TEST(EntryDialog, ARealMessageBoxDoesNotCheckTheFieldAgain) {
     day->selectAll();
     QTest::keyClicks(day, "40");
     QTest::mouseClick(Edit(&dialog, 102), Qt::LeftButton);
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == day; }, 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == day; }, 500));
     EXPECT_EQ(host.captions(), (std::vector<std::string>{"Error", "Error"}));
     EXPECT_EQ(day->text(), "12");
     EXPECT_EQ(QApplication::focusWidget(), day);

@@ -103,8 +103,9 @@ TEST(AccountRoundTrip, RandomAccountsSurviveWriteReadSort) {
         SortTheEntries(original, mode);
         SortTheEntries(read, mode);
         ASSERT_EQ(ToVector(read), ToVector(original));
-        if (!protect)
+        if (!protect) {
             ASSERT_EQ(AccountFileBytes(read, readBalance, "", 0),
                       AccountFileBytes(original, balance, "", 0));
+        }
     }
 }

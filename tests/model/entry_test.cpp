@@ -32,8 +32,9 @@ TEST(TransactionType, TablesAgreeForEveryCode) {
         EXPECT_EQ(RegisterText(e), r.registerText);
         EXPECT_EQ(IsDebitType(r.code), r.debit);
         EXPECT_EQ(IsCreditType(r.code), r.credit);
-        if (r.code != 555)
+        if (r.code != 555) {
             EXPECT_EQ(TypeFromKeyword(r.keyword), r.code);
+        }
     }
 }
 

@@ -78,8 +78,9 @@ TEST(ParseField, Table) {
         std::string text = r.input;
         SCOPED_TRACE(std::string("'") + r.input + "' kind " + r.kind);
         ASSERT_EQ(ParseField(text, r.kind), r.valid);
-        if (r.valid)
+        if (r.valid) {
             EXPECT_EQ(text, r.normalised);
+        }
     }
 }
 

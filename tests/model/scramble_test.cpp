@@ -19,8 +19,9 @@ TEST(Scramble, SubstitutionPairsSixtyNineCharactersWithThreeFixed) {
     }
     EXPECT_EQ(fixed, 3);
     for (int c = 0; c < 256; ++c)
-        if (set.find(static_cast<char>(c)) == std::string::npos)
+        if (set.find(static_cast<char>(c)) == std::string::npos) {
             EXPECT_EQ(SubstituteChar(static_cast<char>(c)), static_cast<char>(c)) << c;
+        }
 }
 
 TEST(Scramble, ShortLinesArePaddedToEightyWithLetters) {

@@ -23,8 +23,9 @@ TEST(Menus, ToolbarHasTwentyOneEntriesWithFifteenImagesInOrder) {
     ASSERT_EQ(table.size(), 21u);
     int nextImage = 0;
     for (const ToolbarEntry& entry : table)
-        if (entry.command != 0)
+        if (entry.command != 0) {
             EXPECT_EQ(entry.image, nextImage++);
+        }
     EXPECT_EQ(nextImage, 15);
 }
 
