@@ -112,8 +112,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // Straight into the string when the size is known; whatever else there is (a file that
+    // grew meanwhile, or one of unknown size) comes in chunks.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    }
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
