@@ -25,42 +25,38 @@ std::string EntryLine(const Entry& e) {
 namespace {
 
 // Walks an entry line field by field; each field ends at the next space, which is skipped.
+// Works on raw pointers: this runs once per entry of every file opened.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view line) : m_line(line) {}
+    explicit LineScanner(std::string_view line)
+        : m_pos(line.data()), m_end(line.data() + line.size()) {}
 
     std::string_view field(std::size_t keep) {
-        std::size_t start = m_pos;
-        while (m_pos < m_line.size() && m_line[m_pos] != ' ')
+        const char* start = m_pos;
+        while (m_pos != m_end && *m_pos != ' ')
             ++m_pos;
-        std::string_view f = m_line.substr(start, m_pos - start);
+        std::string_view f(start, std::min(static_cast<std::size_t>(m_pos - start), keep));
         skipSpace();
-        return f.substr(0, keep);
-    }
-
-    // The same, stored straight into a record's field.
-    template <std::size_t N> void fieldInto(FixedText<N>& out, std::size_t keep) {
-        m_pos += out.assignUpTo(m_line.substr(m_pos), ' ', keep);
-        skipSpace();
+        return f;
     }
 
     // Exactly n characters whatever they are, stopping early only at the end of the line.
     std::string_view counted(std::size_t n, std::size_t keep) {
-        std::size_t start = m_pos;
-        m_pos += std::min(n, m_line.size() - m_pos);
-        std::string_view f = m_line.substr(start, m_pos - start);
+        const char* start = m_pos;
+        m_pos += std::min(n, static_cast<std::size_t>(m_end - m_pos));
+        std::string_view f(start, std::min(static_cast<std::size_t>(m_pos - start), keep));
         skipSpace();
-        return f.substr(0, keep);
+        return f;
     }
 
 private:
     void skipSpace() {
-        if (m_pos < m_line.size() && m_line[m_pos] == ' ')
+        if (m_pos != m_end && *m_pos == ' ')
             ++m_pos;
     }
 
-    std::string_view m_line;
-    std::size_t m_pos = 0;
+    const char* m_pos;
+    const char* m_end;
 };
 
 } // namespace
@@ -69,15 +65,15 @@ Entry ParseEntryLine(std::string_view line) {
     LineScanner scan(line);
     Entry e;
     e.selected = 0;
-    scan.fieldInto(e.checkNumber, 9);
-    scan.fieldInto(e.month, 2);
-    scan.fieldInto(e.day, 2);
-    scan.fieldInto(e.year, 4);
+    e.checkNumber = scan.field(9);
+    e.month = scan.field(2);
+    e.day = scan.field(2);
+    e.year = scan.field(4);
     int length = ParseInt(scan.field(29));
     e.comment = scan.counted(static_cast<std::size_t>(std::max(length, 0)), 30);
     e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
     e.type = TypeFromKeyword(scan.field(29));
-    scan.fieldInto(e.amount, 19);
+    e.amount = scan.field(19);
     return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,10 @@ public:
     // Inserts after the element at position: 0 puts it first, count() appends.
     void Insert(std::int32_t position, const T& element) {
         Seek(position);
-        Node* node = new Node{m_cursor, element, m_cursor->next};
+        Node* node = allocate();
+        node->prev = m_cursor;
+        node->element = element;
+        node->next = m_cursor->next;
         m_cursor->next->prev = node;
         m_cursor->next = node;
         ++m_count;
@@ -61,7 +65,7 @@ public:
         m_cursor = node->prev;
         node->prev->next = node->next;
         node->next->prev = node->prev;
-        delete node;
+        release(node);
         --m_count;
         --m_cursorPosition;
     }
@@ -90,9 +94,13 @@ public:
         m_cursorPosition = p;
     }
 
+    // Removes every element and gives their memory back.
     void clear() {
         while (m_count > 0)
             Remove(m_count);
+        m_blocks.clear();
+        m_free = nullptr;
+        m_blockSize = m_blockUsed = 0;
     }
 
     // Reorders the elements without copying them: makeKey(element) is called once per element
@@ -144,6 +152,27 @@ public:
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
+    // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
+    // the next insert: one allocation per block instead of one per element. The blocks go
+    // with the list.
+    Node* allocate() {
+        if (m_free) {
+            Node* node = m_free;
+            m_free = node->next;
+            return node;
+        }
+        if (m_blockUsed == m_blockSize) {
+            m_blockSize = m_blocks.empty() ? 16 : std::min<std::size_t>(m_blockSize * 2, 4096);
+            m_blocks.push_back(std::make_unique<Node[]>(m_blockSize));
+            m_blockUsed = 0;
+        }
+        return &m_blocks.back()[m_blockUsed++];
+    }
+    void release(Node* node) {
+        node->next = m_free;
+        m_free = node;
+    }
+
     void walkForward(std::int32_t steps) {
         for (std::int32_t i = 0; i < steps; ++i)
             m_cursor = m_cursor->next;
@@ -161,6 +190,10 @@ private:
     std::int32_t m_count = 0;
     std::int32_t m_cursorPosition = 0;
     std::uint64_t m_steps = 0;
+    std::vector<std::unique_ptr<Node[]>> m_blocks;
+    std::size_t m_blockSize = 0;
+    std::size_t m_blockUsed = 0;
+    Node* m_free = nullptr;
 };
 
 } // namespace corvane
