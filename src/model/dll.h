@@ -162,7 +162,10 @@ private:
             return node;
         }
         if (m_blockUsed == m_blockSize) {
-            m_blockSize = m_blocks.empty() ? 16 : std::min<std::size_t>(m_blockSize * 2, 4096);
+            // Blocks stay small enough for the heap to hand out again warm, rather than as
+            // fresh pages of their own.
+            constexpr std::size_t largest = std::max<std::size_t>(16, (64 * 1024) / sizeof(Node));
+            m_blockSize = m_blocks.empty() ? 16 : std::min(m_blockSize * 2, largest);
             m_blocks.push_back(std::make_unique<Node[]>(m_blockSize));
             m_blockUsed = 0;
         }
