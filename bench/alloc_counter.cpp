@@ -28,15 +28,33 @@ void uncounted(void* p) {
 }
 } // namespace
 
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void operator delete(void* p) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p) noexcept {
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    uncounted(p);
+}
 
 namespace corvane::bench {
-std::size_t HeapInUse() { return g_inUse.load(); }
-std::size_t HeapPeak() { return g_peak.load(); }
-void ResetHeapPeak() { g_peak.store(g_inUse.load()); }
+std::size_t HeapInUse() {
+    return g_inUse.load();
+}
+std::size_t HeapPeak() {
+    return g_peak.load();
+}
+void ResetHeapPeak() {
+    g_peak.store(g_inUse.load());
+}
 } // namespace corvane::bench

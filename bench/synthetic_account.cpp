@@ -8,12 +8,11 @@ namespace corvane::bench {
 namespace {
 
 const char* const kPayees[] = {
-    "Rent",          "Electric Co.",   "Gas & Water",      "Phone",        "Groceries",
-    "Hardware Store", "Dr. Alvarez",   "Car Insurance",    "Tuition",      "Church",
-    "Book Club",     "Pharmacy",       "Garage",           "Cable TV",     "Dentist",
-    "Gifts",         "Restaurant",     "Daycare",          "Gym",          "Vet",
-    "Credit Card",   "Mortgage",       "Property Tax",     "Piano Lessons", "Florist",
-    "Plumber",       "Newspaper",      "Charity",          "Lawn Service", "Bakery",
+    "Rent",        "Electric Co.",  "Gas & Water", "Phone",    "Groceries",    "Hardware Store",
+    "Dr. Alvarez", "Car Insurance", "Tuition",     "Church",   "Book Club",    "Pharmacy",
+    "Garage",      "Cable TV",      "Dentist",     "Gifts",    "Restaurant",   "Daycare",
+    "Gym",         "Vet",           "Credit Card", "Mortgage", "Property Tax", "Piano Lessons",
+    "Florist",     "Plumber",       "Newspaper",   "Charity",  "Lawn Service", "Bakery",
 };
 
 struct Day {

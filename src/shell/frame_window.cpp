@@ -10,7 +10,7 @@
 #include "shell/commands.h"
 #include "shell/new_account_dialog.h"
 #include "shell/program.h"
-#include "shell/settings_dialogs.h"
+#include "shell/settings_dialog.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@ list(APPEND CORE_SOURCES
     shell/settings_forms.cpp
 )
 list(APPEND UI_SOURCES
-    shell/settings_dialogs.h
-    shell/settings_dialogs.cpp
+    shell/settings_dialog.h
+    shell/settings_dialog.cpp
 )
 list(APPEND CORE_SOURCES
     shell/recent_files.h

@@ -1,4 +1,4 @@
-#include "shell/settings_dialogs.h"
+#include "shell/settings_dialog.h"
 
 #include "shell/program_settings.h"
 #include "shell/settings_forms.h"

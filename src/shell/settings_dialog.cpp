@@ -1,4 +1,4 @@
-#include "shell/settings_dialogs.h"
+#include "shell/settings_dialog.h"
 
 #include "platform/qt_text.h"
 #include "shell/program_settings.h"
