@@ -233,7 +233,7 @@ void CorvaneFrame::updateWindowList() {
             QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()));
         action->setData(CmdFirstWindowItem + number - 1);
         action->setCheckable(true);
-        action->setChecked(window == m_mdi->activeSubWindow());
+        action->setChecked(window == m_mdi->currentSubWindow());
         connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(window)] {
             if (w)
                 m_mdi->setActiveSubWindow(w);
@@ -292,7 +292,8 @@ QString CorvaneFrame::statusText(int part) const {
 }
 
 AccountWindow* CorvaneFrame::activeAccountWindow() const {
-    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    // The current window stays current while another program has the focus.
+    QMdiSubWindow* sub = m_mdi->currentSubWindow();
     return sub ? qobject_cast<AccountWindow*>(sub->widget()) : nullptr;
 }
 
@@ -305,6 +306,9 @@ QList<AccountWindow*> CorvaneFrame::accountWindows() const {
 }
 
 void CorvaneFrame::onSubWindowActivated(QMdiSubWindow* sub) {
+    // The program losing the focus to another one is no change of account window.
+    if (!sub && m_mdi->currentSubWindow())
+        return;
     AccountWindow* window = sub ? qobject_cast<AccountWindow*>(sub->widget()) : nullptr;
     if (m_lastActive && m_lastActive != window)
         m_lastActive->deactivated();
@@ -314,7 +318,17 @@ void CorvaneFrame::onSubWindowActivated(QMdiSubWindow* sub) {
         window->activated();
     } else {
         useMenu(false);
+        noAccountActive();
     }
+}
+
+void CorvaneFrame::noAccountActive() {
+    setCommandState(CommandGroup::AccountCommandsOff);
+    setCommandState(CommandGroup::SelectionCommandsOff);
+    enableCommand(CmdPaste, false);
+    setStatusText(0, "Ready");
+    setStatusText(1, "");
+    setStatusText(2, "");
 }
 
 void CorvaneFrame::onCommand(int command) {
@@ -335,7 +349,7 @@ void CorvaneFrame::onCommand(int command) {
         closeAll();
         return;
     case CmdClose:
-        if (QMdiSubWindow* sub = m_mdi->activeSubWindow()) {
+        if (QMdiSubWindow* sub = m_mdi->currentSubWindow()) {
             auto* window = qobject_cast<AccountWindow*>(sub->widget());
             if (!window || window->queryClose())
                 delete sub;
@@ -428,13 +442,10 @@ void CorvaneFrame::createAccountWindow() {
     // what the window underneath (or none) allows.
     if (!window->create()) {
         delete sub;
-        if (AccountWindow* active = activeAccountWindow()) {
+        if (AccountWindow* active = activeAccountWindow())
             active->activated();
-        } else {
-            setCommandState(CommandGroup::AccountCommandsOff);
-            setCommandState(CommandGroup::SelectionCommandsOff);
-            enableCommand(CmdPaste, false);
-        }
+        else
+            noAccountActive();
         return;
     }
     sub->show();

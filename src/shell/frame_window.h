@@ -82,6 +82,8 @@ private:
     void useMenu(bool accountMenu);
     void updateWindowList();
     void onSubWindowActivated(QMdiSubWindow* window);
+    // Menus, toolbar and status bar as they are with no account window.
+    void noAccountActive();
     void fileNew();
     void fileOpen();
     void openRecent(int k);

@@ -201,6 +201,8 @@ TEST_F(FrameTest, OpeningSwitchesMenusAndEntersTheRecentFile) {
     QApplication::processEvents();
     EXPECT_FALSE(frame->accountMenuInUse());
     EXPECT_EQ(frame->statusText(0), "Ready");
+    EXPECT_FALSE(frame->toolbarAction(CmdSave)->isEnabled());
+    EXPECT_FALSE(frame->toolbarAction(CmdAddEntries)->isEnabled());
 }
 
 TEST_F(FrameTest, CloseAllStopsAtTheWindowThatRefuses) {
