@@ -448,6 +448,9 @@ void CorvaneFrame::createAccountWindow() {
             noAccountActive();
         return;
     }
+    // A comfortable size inside the area: room for the register without covering all of it.
+    const QSize area = m_mdi->viewport()->size();
+    sub->resize(std::max(320, area.width() * 3 / 4), std::max(200, area.height() * 3 / 4));
     sub->show();
     m_mdi->setActiveSubWindow(sub);
     window->started();
