@@ -21,6 +21,17 @@ bool AskDeleteQuestion(Host& host) {
            MessageAnswer::Ok;
 }
 
+// Takes each entry off the front of `from` and puts it at the front of `to`, until `from` is
+// empty; `each` sees every entry moved.
+template <typename Each> void MoveAllToFront(DLL<Entry>& from, DLL<Entry>& to, Each each) {
+    while (from.count() > 0) {
+        Entry e = from.Get(1);
+        from.Remove(1);
+        to.Insert(0, e);
+        each(e);
+    }
+}
+
 // The Sort By check mark follows the account's mode.
 void CheckSortMode(FrameContext& frame, int mode) {
     for (int id = CmdSortByCheckNumber; id <= CmdSortByComments; ++id)
@@ -124,11 +135,7 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
 
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
-    while (state.undoList.count() > 0) {
-        Entry e = state.undoList.Get(1);
-        state.undoList.Remove(1);
-        state.entries.Insert(0, e);
-    }
+    MoveAllToFront(state.undoList, state.entries, [](const Entry&) {});
     frame.enableCommand(CmdUndo, false);
     MakeChronological(state, frame, selected);
     state.modified = 1;
@@ -164,12 +171,9 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
 
 EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
-    while (state.purgeList.count() > 0) {
-        Entry e = state.purgeList.Get(1);
-        state.purgeList.Remove(1);
-        state.entries.Insert(0, e);
+    MoveAllToFront(state.purgeList, state.entries, [&state](const Entry& e) {
         state.startingBalance = AddCents(state.startingBalance, -EntryEffect(e));
-    }
+    });
     state.modified = 1;
     frame.enableCommand(CmdUndoPurge, false);
     MakeChronological(state, frame, selected);
