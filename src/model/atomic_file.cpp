@@ -47,7 +47,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
         target = resolved;
 
     struct stat old {};
-    mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : defaultMode();
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user may not write stays as it is, as it would for a plain overwrite (the
+    // rename alone would not ask).
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return false;
+    mode_t mode = exists ? (old.st_mode & 07777) : defaultMode();
 
     std::string folder = folderOf(target);
     std::string temp = folder + "/.corvane-save-XXXXXX";

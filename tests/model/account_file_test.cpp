@@ -268,8 +268,13 @@ TEST(AccountFile, FailedSaveLeavesTheOldFileUntouched) {
     EXPECT_EQ(WriteAccountFile(dir.file("sub"), entries, 0, "", 0), 0);
     // A folder that does not exist: the temporary file cannot be made.
     EXPECT_EQ(WriteAccountFile(dir.file("nowhere/keep.cor"), entries, 0, "", 0), 0);
-    // A folder without write permission (checked only when not running as root).
+    // A read-only file, and a folder without write permission (root may write both).
     if (::geteuid() != 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        EXPECT_EQ(WriteAccountFile(path, entries, 0, "", 0), 0);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
         EXPECT_EQ(WriteAccountFile(path, entries, 0, "", 0), 0);
