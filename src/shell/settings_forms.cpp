@@ -5,52 +5,42 @@
 
 namespace corvane {
 
-PrintSettingsForm::PrintSettingsForm(Host& host, ProgramSettings& settings)
-    : m_host(host), m_settings(settings), m_grayBackground(settings.printGrayBackground),
-      m_headingInformation(settings.printHeadingInformation),
-      m_blueColumnHeadings(settings.printBlueColumnHeadings) {}
+CheckBoxesForm::CheckBoxesForm(Host& host, std::vector<std::pair<int, bool>> boxes)
+    : m_host(host), m_boxes(std::move(boxes)) {}
 
-bool* PrintSettingsForm::box(int id) {
-    switch (id) {
-    case kPrintGrayBackgroundId:
-        return &m_grayBackground;
-    case kPrintHeadingInformationId:
-        return &m_headingInformation;
-    case kPrintBlueColumnHeadingsId:
-        return &m_blueColumnHeadings;
-    default:
-        return nullptr;
-    }
+bool CheckBoxesForm::checked(int id) const {
+    for (const auto& [box, on] : m_boxes)
+        if (box == id)
+            return on;
+    return false;
 }
 
-bool PrintSettingsForm::checked(int id) const {
-    switch (id) {
-    case kPrintGrayBackgroundId:
-        return m_grayBackground;
-    case kPrintHeadingInformationId:
-        return m_headingInformation;
-    case kPrintBlueColumnHeadingsId:
-        return m_blueColumnHeadings;
-    default:
-        return false;
-    }
+void CheckBoxesForm::setChecked(int id, bool checked) {
+    for (auto& [box, on] : m_boxes)
+        if (box == id)
+            on = checked;
 }
 
-void PrintSettingsForm::setChecked(int id, bool checked) {
-    if (bool* b = box(id))
-        *b = checked;
-}
-
-bool PrintSettingsForm::ok() {
-    m_settings.printGrayBackground = m_grayBackground;
-    m_settings.printHeadingInformation = m_headingInformation;
-    m_settings.printBlueColumnHeadings = m_blueColumnHeadings;
+bool CheckBoxesForm::ok() {
+    store();
     m_accepted = true;
     return true;
 }
 
-void PrintSettingsForm::help() {
+void CheckBoxesForm::help() {
     m_host.help(kSettingsHelpTopic);
+}
+
+PrintSettingsForm::PrintSettingsForm(Host& host, ProgramSettings& settings)
+    : CheckBoxesForm(host, {{kPrintGrayBackgroundId, settings.printGrayBackground},
+                            {kPrintHeadingInformationId, settings.printHeadingInformation},
+                            {kPrintBlueColumnHeadingsId, settings.printBlueColumnHeadings}}),
+      m_settings(settings) {}
+
+void PrintSettingsForm::store() {
+    m_settings.printGrayBackground = checked(kPrintGrayBackgroundId);
+    m_settings.printHeadingInformation = checked(kPrintHeadingInformationId);
+    m_settings.printBlueColumnHeadings = checked(kPrintBlueColumnHeadingsId);
 }
 
 namespace {
@@ -121,39 +111,23 @@ void MainWindowSettingsForm::help() {
     m_host.help(kSettingsHelpTopic);
 }
 
+namespace {
+
+std::vector<std::pair<int, bool>> TransactionBoxes(const ProgramSettings& settings) {
+    std::vector<std::pair<int, bool>> boxes;
+    for (const auto& box : kTransactionBoxes)
+        boxes.emplace_back(box.id, settings.defaultCleared[box.type]);
+    return boxes;
+}
+
+} // namespace
+
 TransactionSettingsForm::TransactionSettingsForm(Host& host, ProgramSettings& settings)
-    : m_host(host), m_settings(settings) {
-    for (std::size_t i = 0; i < kTransactionBoxes.size(); ++i)
-        m_checked[i] = settings.defaultCleared[kTransactionBoxes[i].type];
-}
+    : CheckBoxesForm(host, TransactionBoxes(settings)), m_settings(settings) {}
 
-int TransactionSettingsForm::indexOf(int id) {
-    for (std::size_t i = 0; i < kTransactionBoxes.size(); ++i)
-        if (kTransactionBoxes[i].id == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool TransactionSettingsForm::checked(int id) const {
-    int i = indexOf(id);
-    return i >= 0 && m_checked[static_cast<std::size_t>(i)];
-}
-
-void TransactionSettingsForm::setChecked(int id, bool checked) {
-    int i = indexOf(id);
-    if (i >= 0)
-        m_checked[static_cast<std::size_t>(i)] = checked;
-}
-
-bool TransactionSettingsForm::ok() {
-    for (std::size_t i = 0; i < kTransactionBoxes.size(); ++i)
-        m_settings.defaultCleared.set(kTransactionBoxes[i].type, m_checked[i]);
-    m_accepted = true;
-    return true;
-}
-
-void TransactionSettingsForm::help() {
-    m_host.help(kSettingsHelpTopic);
+void TransactionSettingsForm::store() {
+    for (const auto& box : kTransactionBoxes)
+        m_settings.defaultCleared.set(box.type, checked(box.id));
 }
 
 } // namespace corvane

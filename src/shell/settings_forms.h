@@ -3,6 +3,8 @@
 #include "model/entry.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -23,6 +25,32 @@ struct SettingsControl {
     const char* label;
 };
 
+// What the two check-box dialogs share: the boxes by control id, OK that stores them, Cancel
+// that leaves the settings alone, and Help.
+class CheckBoxesForm {
+public:
+    // Unknown ids read false and are ignored.
+    bool checked(int id) const;
+    void setChecked(int id, bool checked);
+
+    // Each returns true when the dialog closes. ok() stores the boxes in the settings.
+    bool ok();
+    bool cancel() { return true; }
+    void help();
+
+    bool accepted() const { return m_accepted; }
+
+protected:
+    CheckBoxesForm(Host& host, std::vector<std::pair<int, bool>> boxes);
+    ~CheckBoxesForm() = default;
+    virtual void store() = 0;
+
+private:
+    Host& m_host;
+    std::vector<std::pair<int, bool>> m_boxes; // control id, checked
+    bool m_accepted = false;
+};
+
 // "PrintSettingsDialog"
 inline constexpr const char* kPrintSettingsTitle = "Print Settings";
 inline constexpr int kPrintGrayBackgroundId = 105;
@@ -35,30 +63,14 @@ inline constexpr std::array<SettingsControl, 3> kPrintSettingsBoxes = {{
     {kPrintBlueColumnHeadingsId, "Print &Blue Column Headings"},
 }};
 
-class PrintSettingsForm {
+// Check boxes 105 to 107.
+class PrintSettingsForm : public CheckBoxesForm {
 public:
     PrintSettingsForm(Host& host, ProgramSettings& settings);
 
-    // Check boxes 105 to 107; other ids read false and are ignored.
-    bool checked(int id) const;
-    void setChecked(int id, bool checked);
-
-    // Each returns true when the dialog closes. ok() stores the boxes in the settings.
-    bool ok();
-    bool cancel() { return true; }
-    void help();
-
-    bool accepted() const { return m_accepted; }
-
 private:
-    bool* box(int id);
-
-    Host& m_host;
+    void store() override;
     ProgramSettings& m_settings;
-    bool m_grayBackground;
-    bool m_headingInformation;
-    bool m_blueColumnHeadings;
-    bool m_accepted = false;
 };
 
 // "MainWindowSettingsDialog"
@@ -133,28 +145,14 @@ inline constexpr std::array<TransactionBox, 7> kTransactionBoxes = {{
     {236, OtherIncrease, "O&ther Increase"},
 }};
 
-class TransactionSettingsForm {
+// Check boxes 230 to 236.
+class TransactionSettingsForm : public CheckBoxesForm {
 public:
     TransactionSettingsForm(Host& host, ProgramSettings& settings);
 
-    // Check boxes 230 to 236; other ids read false and are ignored.
-    bool checked(int id) const;
-    void setChecked(int id, bool checked);
-
-    // Each returns true when the dialog closes. ok() stores the boxes in the settings.
-    bool ok();
-    bool cancel() { return true; }
-    void help();
-
-    bool accepted() const { return m_accepted; }
-
 private:
-    static int indexOf(int id);
-
-    Host& m_host;
+    void store() override;
     ProgramSettings& m_settings;
-    std::array<bool, kTransactionBoxes.size()> m_checked{};
-    bool m_accepted = false;
 };
 
 } // namespace corvane
