@@ -80,6 +80,10 @@ void QtCanvas::centredText(const Rect& r, std::string_view text) {
     drawText(toQt(r), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void QtCanvas::rightText(const Rect& r, std::string_view text) {
+    drawText(toQt(r), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 QPen QtCanvas::qtPen(const Pen& pen) const {
     QPen p(toQt(pen.colour));
     p.setWidth(pen.width);
