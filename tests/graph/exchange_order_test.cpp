@@ -23,8 +23,8 @@ std::vector<std::pair<int, int>> LiteralOrder(std::vector<std::pair<int, int>> i
 
 std::vector<std::pair<int, int>> FastOrder(std::vector<std::pair<int, int>> items,
                                            bool descending) {
-    ExchangeOrder(items, [](const std::pair<int, int>& p) { return std::int64_t{p.first}; },
-                  descending);
+    ExchangeOrder(
+        items, [](const std::pair<int, int>& p) { return std::int64_t{p.first}; }, descending);
     return items;
 }
 

@@ -37,8 +37,8 @@ TEST(GraphDates, DayCount) {
     };
     for (const CountCase& c : cases)
         EXPECT_EQ(DayCount(c.from, c.to), c.days)
-            << c.from.day << "/" << c.from.month << "/" << c.from.year << " to " << c.to.day
-            << "/" << c.to.month << "/" << c.to.year;
+            << c.from.day << "/" << c.from.month << "/" << c.from.year << " to " << c.to.day << "/"
+            << c.to.month << "/" << c.to.year;
 }
 
 struct AdvanceCase {
