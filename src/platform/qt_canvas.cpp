@@ -107,7 +107,9 @@ void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
     m_painter.save();
     m_painter.setPen(qtPen(pen));
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(toQt(r));
+    // The outline lies inside the rectangle, as the classic Rectangle call draws it: a
+    // painter's rectangle of width w outlines w + 1 pixels.
+    m_painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
     m_painter.restore();
 }
 
