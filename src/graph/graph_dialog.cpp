@@ -6,6 +6,7 @@
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,7 +156,10 @@ void GraphDialog::graphButton(int id) {
         return;
     m_form.press(id);
     showForm();
-    m_area->update();
+    // Drawn now, under a busy cursor: an account of many years takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_area->repaint();
+    QApplication::restoreOverrideCursor();
     // The graph area takes the focus once a graph is drawn, so the keys work on the dialog
     // again; a repaint alone never moves it.
     m_area->setFocus();
