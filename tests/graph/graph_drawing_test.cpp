@@ -84,7 +84,7 @@ TEST(LineGraph, ADeficitPutsTheLowestBalanceOnTheBaseLineAndDrawsTheZeroLine) {
               (std::vector<std::string>{"1", "1", "24", "1", "2", "24"}));
     EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
               (std::vector<std::string>{"1", "21", "24"}));
-    const CanvasCall& lastMonth = Calls(canvas, Kind::Text)[60];
+    const CanvasCall lastMonth = Calls(canvas, Kind::Text)[60];
     EXPECT_EQ(lastMonth.box.left, 360 - 7 / 4);
     EXPECT_EQ(lastMonth.box.top, 234 + 16 + 1);
 }
