@@ -4,6 +4,7 @@
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 #include "entry/entry_dialog.h"
+#include "graph/graph_dialog.h"
 #include "model/password_dialog.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
@@ -290,6 +291,15 @@ void AccountWindow::onCommand(int command) {
     case CmdRedisplay:
         refreshLayout(false);
         return;
+    case CmdGraph: {
+        // The graphs want the entries in date order; the register gets its own order back.
+        SelectionMarks marks = MarkSelection(m_state);
+        RunGraphDialog(this, host, m_state.entries, m_state.startingBalance);
+        SortTheEntries(m_state.entries, m_state.sortMode);
+        ResyncSelection(m_state, marks);
+        m_view->update();
+        return;
+    }
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -330,7 +340,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit, Graph, Print and What If are not part of this window yet.
+        // Audit, Print and What If are not part of this window yet.
         return EditRefresh::None;
     }
 }
