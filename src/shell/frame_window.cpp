@@ -413,8 +413,9 @@ void CorvaneFrame::runTool(int command) {
     }
     // A modeless window of its own beside the accounts; it closes itself when it ends, and
     // its pointer going null is the "closed" flag.
-    QDialog* dialog = command == CmdCalendar ? static_cast<QDialog*>(new CalendarDialog(m_host, this))
-                                             : new CalcDialog(m_host, this);
+    QDialog* dialog = command == CmdCalendar
+                          ? static_cast<QDialog*>(new CalendarDialog(m_host, this))
+                          : new CalcDialog(m_host, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [&tool] { tool = nullptr; });
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);

@@ -25,13 +25,13 @@ struct ButtonPlace {
 
 // The keypad as a calculator has it: digits on the left, operations beside them.
 constexpr ButtonPlace kPlaces[] = {
-    {F::kId7, "7", 0, 0},          {F::kId8, "8", 0, 1},       {F::kId9, "9", 0, 2},
+    {F::kId7, "7", 0, 0},          {F::kId8, "8", 0, 1},         {F::kId9, "9", 0, 2},
     {F::kIdDivide, "/", 0, 3},     {F::kIdClear, "Clear", 0, 4}, {F::kId4, "4", 1, 0},
-    {F::kId5, "5", 1, 1},          {F::kId6, "6", 1, 2},       {F::kIdMultiply, "*", 1, 3},
-    {F::kIdMemIn, "Mem in", 1, 4}, {F::kId1, "1", 2, 0},       {F::kId2, "2", 2, 1},
-    {F::kId3, "3", 2, 2},          {F::kIdSubtract, "-", 2, 3}, {F::kIdMemOut, "Mem out", 2, 4},
-    {F::kId0, "0", 3, 0},          {F::kIdPoint, ".", 3, 1},   {F::kIdSign, "+/-", 3, 2},
-    {F::kIdAdd, "+", 3, 3},        {F::kIdEquals, "=", 3, 4},  {F::kIdQuit, "Quit", 4, 3},
+    {F::kId5, "5", 1, 1},          {F::kId6, "6", 1, 2},         {F::kIdMultiply, "*", 1, 3},
+    {F::kIdMemIn, "Mem in", 1, 4}, {F::kId1, "1", 2, 0},         {F::kId2, "2", 2, 1},
+    {F::kId3, "3", 2, 2},          {F::kIdSubtract, "-", 2, 3},  {F::kIdMemOut, "Mem out", 2, 4},
+    {F::kId0, "0", 3, 0},          {F::kIdPoint, ".", 3, 1},     {F::kIdSign, "+/-", 3, 2},
+    {F::kIdAdd, "+", 3, 3},        {F::kIdEquals, "=", 3, 4},    {F::kIdQuit, "Quit", 4, 3},
     {F::kIdHelp, "Help", 4, 4},
 };
 

@@ -73,8 +73,8 @@ long double ParseCalcValue(std::string_view text) {
     if (!digits)
         return 0;
     long double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
-                                              value, std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
     if (error == std::errc::result_out_of_range) {
         // Too large for the type, or so small that it is 0.
         const long double limit = nonZero ? std::numeric_limits<long double>::max() : 0;
@@ -84,8 +84,7 @@ long double ParseCalcValue(std::string_view text) {
 }
 
 int CalculatorForm::DigitButton(int digit) {
-    static constexpr int kDigits[] = {kId0, kId1, kId2, kId3, kId4,
-                                      kId5, kId6, kId7, kId8, kId9};
+    static constexpr int kDigits[] = {kId0, kId1, kId2, kId3, kId4, kId5, kId6, kId7, kId8, kId9};
     return digit >= 0 && digit <= 9 ? kDigits[digit] : 0;
 }
 
@@ -234,8 +233,7 @@ long double CalculatorForm::apply(long double b, long double a) {
         return b * a;
     case Divide:
         if (a == 0) {
-            m_host.messageBox("The divisor is zero, and division by zero is not possible",
-                              "Error");
+            m_host.messageBox("The divisor is zero, and division by zero is not possible", "Error");
             return 0;
         }
         return b / a;

@@ -46,8 +46,14 @@ public:
     static constexpr int kHelpTopic = 600;
 
     // The pending operation.
-    enum Operation { Add = 10, Subtract = 11, Multiply = 12, Divide = 13, AfterEquals = 14,
-                     Cleared = 16 };
+    enum Operation {
+        Add = 10,
+        Subtract = 11,
+        Multiply = 12,
+        Divide = 13,
+        AfterEquals = 14,
+        Cleared = 16
+    };
 
     // A typed number keeps at most this many characters: more digits could only ever show
     // "Error, too big", and a bound keeps every value far inside the floating range.

@@ -8,9 +8,9 @@ namespace corvane {
 
 namespace {
 
-const char* const kMonthNames[] = {"January ", "February ", "March ",     "April ",
-                                   "May ",     "June ",     "July ",      "August ",
-                                   "September ", "October ", "November ", "December "};
+const char* const kMonthNames[] = {"January ",   "February ", "March ",    "April ",
+                                   "May ",       "June ",     "July ",     "August ",
+                                   "September ", "October ",  "November ", "December "};
 const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 constexpr Colour kRed{255, 0, 0};

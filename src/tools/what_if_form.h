@@ -26,8 +26,7 @@ public:
     static constexpr int kIdResults = 187;
     static constexpr int kHelpTopic = 600;
 
-    WhatIfForm(Host& host, Cents startingBalance, DLL<Entry>& entries,
-               const CommentList& comments);
+    WhatIfForm(Host& host, Cents startingBalance, DLL<Entry>& entries, const CommentList& comments);
 
     std::string payee;         // combo box 182, as typed or picked
     std::string debitAmount;   // edit 183, as typed

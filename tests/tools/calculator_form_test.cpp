@@ -92,10 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"8I+2=O", {"8", "8", "8.00", "2", "10.00", "8.00"}},
         KeyCase{"3+8I=", {"3", "3.00", "8", "8", "11.00"}},
         // After Mem in or Mem out, a digit or a point starts a new number.
-        KeyCase{"8I5", {"8", "8", "5"}},
-        KeyCase{"4IO6", {"4", "4", "4.00", "6"}},
-        KeyCase{"4IO.", {"4", "4", "4.00", "0."}},
-        KeyCase{"4IOB", {"4", "4", "4.00", "4.00"}},
+        KeyCase{"8I5", {"8", "8", "5"}}, KeyCase{"4IO6", {"4", "4", "4.00", "6"}},
+        KeyCase{"4IO.", {"4", "4", "4.00", "0."}}, KeyCase{"4IOB", {"4", "4", "4.00", "4.00"}},
         // A memory too big to show starts a fresh number when a digit follows.
         KeyCase{"99999999IO5",
                 {"9", "99", "999", "9999", "99999", "999999", "9999999", "99999999", "99999999",
@@ -163,24 +161,46 @@ TEST(Calculator, ALongNumberStopsAtItsLimitAndStaysFinite) {
 }
 
 TEST(Calculator, KeysStandForTheirButtons) {
-    const std::pair<char, int> keys[] = {
-        {'0', F::kId0},        {'1', F::kId1},      {'2', F::kId2},        {'3', F::kId3},
-        {'4', F::kId4},        {'5', F::kId5},      {'6', F::kId6},        {'7', F::kId7},
-        {'8', F::kId8},        {'9', F::kId9},      {'.', F::kIdPoint},    {'+', F::kIdAdd},
-        {'-', F::kIdSubtract}, {'*', F::kIdMultiply}, {'/', F::kIdDivide}, {'=', F::kIdEquals},
-        {'\r', F::kIdEquals},  {'\x1b', F::kIdClear}, {'a', 0},            {',', 0},
-        {' ', 0}};
+    const std::pair<char, int> keys[] = {{'0', F::kId0},
+                                         {'1', F::kId1},
+                                         {'2', F::kId2},
+                                         {'3', F::kId3},
+                                         {'4', F::kId4},
+                                         {'5', F::kId5},
+                                         {'6', F::kId6},
+                                         {'7', F::kId7},
+                                         {'8', F::kId8},
+                                         {'9', F::kId9},
+                                         {'.', F::kIdPoint},
+                                         {'+', F::kIdAdd},
+                                         {'-', F::kIdSubtract},
+                                         {'*', F::kIdMultiply},
+                                         {'/', F::kIdDivide},
+                                         {'=', F::kIdEquals},
+                                         {'\r', F::kIdEquals},
+                                         {'\x1b', F::kIdClear},
+                                         {'a', 0},
+                                         {',', 0},
+                                         {' ', 0}};
     for (auto [key, id] : keys)
         EXPECT_EQ(F::ButtonForKey(key), id) << static_cast<int>(key);
 }
 
 TEST(FormatCalcValue, RoundsToCentsAndCarries) {
-    const std::pair<long double, const char*> cases[] = {
-        {12.345L, "12.35"},      {0.5L, "0.50"},          {-3.0L, "-3.00"},
-        {0.05L, "0.05"},         {0.0L, "0.00"},          {1.9999L, "2.00"},
-        {-0.999L, "-1.00"},      {999999.996L, "1000000.00"}, {1000000.0L, "1000000.00"},
-        {-1000000.0L, "-1000000.00"}, {1000000.01L, "Error, too big"},
-        {-1000000.01L, "Error, too big"}, {12.344L, "12.34"}, {7.1L, "7.10"}};
+    const std::pair<long double, const char*> cases[] = {{12.345L, "12.35"},
+                                                         {0.5L, "0.50"},
+                                                         {-3.0L, "-3.00"},
+                                                         {0.05L, "0.05"},
+                                                         {0.0L, "0.00"},
+                                                         {1.9999L, "2.00"},
+                                                         {-0.999L, "-1.00"},
+                                                         {999999.996L, "1000000.00"},
+                                                         {1000000.0L, "1000000.00"},
+                                                         {-1000000.0L, "-1000000.00"},
+                                                         {1000000.01L, "Error, too big"},
+                                                         {-1000000.01L, "Error, too big"},
+                                                         {12.344L, "12.34"},
+                                                         {7.1L, "7.10"}};
     for (auto [value, text] : cases)
         EXPECT_EQ(FormatCalcValue(value), text) << static_cast<double>(value);
 }
@@ -193,10 +213,9 @@ TEST(FormatCalcValue, NonFiniteValuesAreTooBig) {
 
 TEST(ParseCalcValue, ReadsDecimalTextOnly) {
     const std::pair<const char*, long double> cases[] = {
-        {"", 0},          {"12.00", 12},       {"-0.5", -0.5L}, {"  +3.5", 3.5L},
-        {"0.", 0},        {".25", 0.25L},      {"-", 0},        {"Error, too big", 0},
-        {"inf", 0},       {"nan", 0},          {"1e5", 1},      {"0x10", 0},
-        {"12.5.7", 12.5L}, {"7abc", 7}};
+        {"", 0},        {"12.00", 12}, {"-0.5", -0.5L},       {"  +3.5", 3.5L}, {"0.", 0},
+        {".25", 0.25L}, {"-", 0},      {"Error, too big", 0}, {"inf", 0},       {"nan", 0},
+        {"1e5", 1},     {"0x10", 0},   {"12.5.7", 12.5L},     {"7abc", 7}};
     for (auto [text, value] : cases)
         EXPECT_EQ(ParseCalcValue(text), value) << text;
 }

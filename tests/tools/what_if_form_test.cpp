@@ -76,27 +76,26 @@ TEST_F(WhatIfTest, DebitsToAPayee) {
     // Both debits to "Rent" become 50.00; "rent", the deposits, the interest and the other
     // increase keep theirs; the entry of unknown type counts for nothing.
     EXPECT_EQ(debits("Rent", "50"), "If the 2 debits(s) to Rent were in the amount of $50, you "
-                                     "would have: $2398.23 in your account.");
+                                    "would have: $2398.23 in your account.");
     EXPECT_EQ(debits("Rent", "1,000.00"),
               "If the 2 debits(s) to Rent were in the amount of $1,000.00, you would have: "
               "$498.23 in your account.");
     // The match is exact: small letters find only the one entry written that way.
     EXPECT_EQ(debits("rent", "50"), "If the 1 debits(s) to rent were in the amount of $50, you "
-                                     "would have: $1888.23 in your account.");
+                                    "would have: $1888.23 in your account.");
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(WhatIfTest, APayeeWithoutDebitsGetsTheNoChecksText) {
     for (const char* payee : {"Nobody", "RENT", "Rent ", "Paycheck", "Bank", "Refund"})
-        EXPECT_EQ(debits(payee, "12.34"), std::string("There are no checks made out to: ") +
-                                              payee +
+        EXPECT_EQ(debits(payee, "12.34"), std::string("There are no checks made out to: ") + payee +
                                               ". Please check the spelling and capitalization.")
             << payee;
 }
 
 TEST_F(WhatIfTest, PercentSignsComeOutAsTyped) {
     EXPECT_EQ(debits("50% off", "1"), "If the 1 debits(s) to 50% off were in the amount of $1, "
-                                       "you would have: $1930.23 in your account.");
+                                      "you would have: $1930.23 in your account.");
     F form = make();
     form.payee = "%s%n%i";
     form.debitAmount = "%d";
@@ -148,7 +147,7 @@ TEST_F(WhatIfTest, AnEmptyPayeeAsksForOne) {
 }
 
 TEST_F(WhatIfTest, BadAmountsAreRefusedWithTheFocusOnTheirField) {
-    const char* const bad[] = {"", "$50", "50.5", "5.0.0", "-5", "abc", "12345678901234",
+    const char* const bad[] = {"",     "$50", "50.5", "5.0.0", "-5", "abc", "12345678901234",
                                "1\n2", "50 "};
     F form = make();
     form.payee = "Rent";
