@@ -13,6 +13,7 @@
 #include "shell/settings_dialog.h"
 #include "tools/calc_dialog.h"
 #include "tools/calendar_dialog.h"
+#include "tools/qt_tool_window.h"
 
 #include <algorithm>
 
@@ -420,6 +421,7 @@ void CorvaneFrame::runTool(int command) {
     connect(dialog, &QDialog::finished, this, [&tool] { tool = nullptr; });
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     tool = dialog;
+    PlaceBesideFrame(dialog, this, command == CmdCalendar);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

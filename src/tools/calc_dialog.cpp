@@ -2,7 +2,7 @@
 
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_text.h"
-#include "tools/qt_tool_keys.h"
+#include "tools/qt_tool_window.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -52,6 +52,8 @@ CalcDialog::CalcDialog(Host& host, QWidget* parent) : QDialog(parent), m_form(ho
         QPushButton* button = ControlButton(this, QString::fromLatin1(place.label), place.id);
         // Enter means "=" here, never the button that happens to have the focus.
         button->setAutoDefault(false);
+        // Keys of one size, as wide as the widest label needs.
+        button->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("Mem out")) + 20);
         grid->addWidget(button, place.row, place.column);
         setTabOrder(previous, button);
         previous = button;

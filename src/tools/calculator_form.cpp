@@ -219,7 +219,7 @@ void CalculatorForm::changeSign() {
     if (m_entry[0] == '-')
         m_entry.erase(0, 1);
     else
-        m_entry.insert(0, "-");
+        m_entry = "-" + m_entry;
     m_display = m_entry;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/qt_canvas.h"
 #include "platform/qt_dialog_parts.h"
-#include "tools/qt_tool_keys.h"
+#include "tools/qt_tool_window.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

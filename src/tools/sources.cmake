@@ -8,8 +8,8 @@ list(APPEND CORE_SOURCES
     tools/what_if_form.cpp
 )
 list(APPEND UI_SOURCES
-    tools/qt_tool_keys.h
-    tools/qt_tool_keys.cpp
+    tools/qt_tool_window.h
+    tools/qt_tool_window.cpp
     tools/calendar_dialog.h
     tools/calendar_dialog.cpp
     tools/calc_dialog.h

@@ -9,4 +9,9 @@ namespace corvane {
 // widgets it has when called.
 void KeepKeysFromFrame(QWidget* window);
 
+// Where a tool window first appears: at the right of the frame, outside it when the screen has
+// room, else just inside its right edge, near its top or its bottom, so that two tools and the
+// account windows (which open at the top left) overlap little.
+void PlaceBesideFrame(QWidget* tool, const QWidget* frame, bool nearTop);
+
 } // namespace corvane
