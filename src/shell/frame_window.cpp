@@ -2,6 +2,7 @@
 
 #include "account/account_window.h"
 #include "platform/host.h"
+#include "platform/qt_host.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 #include "reminders/reminder_file.h"
@@ -16,6 +17,7 @@
 #include "tools/qt_tool_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -138,7 +140,7 @@ void CorvaneFrame::buildFilePopupTail(MenuActions& menu) {
         add(menu.file->addSeparator());
         for (std::size_t i = 0; i < paths.size() && i < 3; ++i) {
             // The path as it is: no number, and an ampersand is not a mnemonic.
-            QAction* action = menu.file->addAction(FromAnsi(paths[i]).replace('&', "&&"));
+            QAction* action = menu.file->addAction(PathForDisplay(paths[i]).replace('&', "&&"));
             int id = CmdRecent1 + static_cast<int>(i);
             action->setData(id);
             menu.actions[id] = action;
@@ -448,6 +450,11 @@ void CorvaneFrame::openRecent(int k) {
     fileOpen();
 }
 
+void CorvaneFrame::openNamedFile(const FileChoice& file) {
+    if (PrepareNamedRequest(m_program.openRequest, file, m_host))
+        fileOpen();
+}
+
 void CorvaneFrame::createAccountWindow() {
     auto* window = new AccountWindow(*this);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
@@ -499,6 +506,11 @@ void CorvaneFrame::runStartupSequence() {
     RunSplash(this, m_options.splashMilliseconds);
     LoadReminders(m_program.configDirectory, m_program.reminders);
     ShowDueReminders(this, m_host, m_program.reminders);
+    if (!m_filesToOpen.empty()) {
+        for (const FileChoice& file : std::exchange(m_filesToOpen, {}))
+            openNamedFile(file);
+        return;
+    }
     if (m_program.recentFiles.count() > 0 &&
         m_host.messageBox("Would you like to open the last file on which you were working?",
                           "Corvane 95", MessageButtons::YesNo) == MessageAnswer::Yes)
