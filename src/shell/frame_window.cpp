@@ -12,6 +12,9 @@
 #include "shell/new_account_dialog.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "tools/calc_dialog.h"
+#include "tools/calendar_dialog.h"
+#include "tools/qt_tool_window.h"
 
 #include <algorithm>
 #include <utility>
@@ -411,7 +414,19 @@ void CorvaneFrame::runTool(int command) {
         tool->activateWindow();
         return;
     }
-    // The calendar and calculator are not part of this build yet: the command does nothing.
+    // A modeless window of its own beside the accounts; it closes itself when it ends, and
+    // its pointer going null is the "closed" flag.
+    QDialog* dialog = command == CmdCalendar
+                          ? static_cast<QDialog*>(new CalendarDialog(m_host, this))
+                          : new CalcDialog(m_host, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [&tool] { tool = nullptr; });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    tool = dialog;
+    PlaceBesideFrame(dialog, this, command == CmdCalendar);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void CorvaneFrame::fileNew() {
