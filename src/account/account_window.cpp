@@ -3,6 +3,8 @@
 #include "account/editing.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
+#include "audit/audit_command.h"
+#include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "model/password_dialog.h"
 #include "platform/host.h"
@@ -290,6 +292,14 @@ void AccountWindow::onCommand(int command) {
     case CmdRedisplay:
         refreshLayout(false);
         return;
+    case CmdAudit: {
+        Program& program = m_frame.program();
+        applyRefresh(AuditAccount(m_state, [this, &host, &program](DLL<Entry>& entries) {
+            return RunAuditDialog(this, host, program.settings, program.comments, entries);
+        }));
+        selectionChanged();
+        return;
+    }
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -330,7 +340,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit, Graph, Print and What If are not part of this window yet.
+        // Graph, Print and What If are not part of this window yet.
         return EditRefresh::None;
     }
 }

@@ -1,0 +1,90 @@
+#include "audit/audit_form.h"
+#include "audit/audit_searches.h"
+#include "entry/comment_list.h"
+#include "support/scripted_host.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace corvane;
+using corvane::test::MakeEntry;
+using corvane::test::ScriptedHost;
+
+TEST(AuditSearches, CheckNumberValueTakesTheLeadingDigits) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"1043", 1043},           {"007", 7}, {"12a", 12}, {"none", 0}, {"", 0}, {"-5", 0},
+        {"999999999", 999999999},
+    };
+    for (auto [text, value] : cases)
+        EXPECT_EQ(CheckNumberValue(text), value) << text;
+    EXPECT_EQ(CheckNumberValue(std::string(30, '9')), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(AuditSearches, DuplicatesStopAtTheLimitAndSaySo) {
+    DLL<Entry> entries;
+    for (const char* number : {"7", "007", "7x"})
+        entries.Insert(entries.count(), MakeEntry(Check, number, "1", "1", "2026", "a", "100"));
+    AuditResult all;
+    DuplicateChecks(entries, all, 6);
+    ASSERT_EQ(all.size(), 6u); // k * (k - 1) for three checks of one number
+    EXPECT_FALSE(all.cut());
+    const std::int32_t expected[] = {2, 3, 1, 3, 1, 2}; // grouped by the first check
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all.position(i), expected[i]) << i;
+
+    AuditResult cut;
+    DuplicateChecks(entries, cut, 5);
+    EXPECT_EQ(cut.size(), 5u);
+    EXPECT_TRUE(cut.cut());
+}
+
+TEST(AuditSearches, AHugeGroupOfNumberlessChecksNeitherFreezesNorFillsMemory) {
+    // 20,000 checks without digits would give almost 400 million lines.
+    ScriptedHost host;
+    CommentList comments;
+    DLL<Entry> entries;
+    for (int i = 0; i < 20'000; ++i)
+        entries.Insert(entries.count(),
+                       MakeEntry(Check, "none", "1", "1", "2026", "Voided", "000", 1));
+    AuditForm form(host, comments, entries);
+    const auto started = std::chrono::steady_clock::now();
+    form.press(AuditForm::kIdDuplicates);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    ASSERT_EQ(form.result().size(), kAuditLineLimit);
+    ASSERT_EQ(form.lineCount(), kAuditLineLimit + 1);
+    EXPECT_EQ(form.line(0), "Check: none\tAmount: 0.00\tDescription: Voided");
+    EXPECT_EQ(form.line(kAuditLineLimit), "Only the first 100000 lines are listed.");
+    // The note is no entry to modify.
+    form.modify(static_cast<int>(kAuditLineLimit), [](EntrySession&) {
+        ADD_FAILURE() << "the entry dialog opened";
+        return EntryOutcome::Cancelled;
+    });
+    EXPECT_EQ(host.captions(), (std::vector<std::string>{"Nothing Selected"}));
+}
+
+TEST(AuditSearches, AHugeGapOfMissingNumbersStopsAtTheLimit) {
+    DLL<Entry> entries;
+    entries.Insert(0, MakeEntry(Check, "1", "1", "1", "2026", "a", "100"));
+    entries.Insert(1, MakeEntry(Check, "999999999", "1", "2", "2026", "b", "100"));
+    AuditResult result;
+    MissingChecks(entries, result);
+    ASSERT_EQ(result.size(), kAuditLineLimit);
+    EXPECT_TRUE(result.cut());
+    EXPECT_EQ(result.line(0), "No Record for Check Number 2");
+    EXPECT_EQ(result.line(kAuditLineLimit - 1), "No Record for Check Number 100001");
+    EXPECT_EQ(result.position(0), 0);
+}
+
+TEST(AuditSearches, AmountsBeyond32BitsCompareExactly) {
+    DLL<Entry> entries;
+    // 30,000,000.00 and 30,000,000.01: beyond what 32 bits of cents hold.
+    entries.Insert(0, MakeEntry(Check, "1", "1", "1", "2026", "big", "3000000000"));
+    entries.Insert(1, MakeEntry(Check, "2", "1", "1", "2026", "bigger", "3000000001"));
+    AuditResult result;
+    ChecksBetween(entries, 3000000001, 3000000001, result);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.line(0), "Check: 2\tAmount: 30000000.01\tDescription: bigger");
+}
