@@ -203,48 +203,57 @@ void FindByComment(DLL<Entry>& entries, std::string_view target, AuditResult& re
 }
 
 void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit) {
-    // The checks with their numbers, in list order; then the same grouped by number (in list
-    // order within a group). Each check lists the other members of its group.
+    // The checks' numbers in list order, then the same grouped by number (list order within a
+    // group). Each check lists the other members of its group. Only the checks that share a
+    // number are copied, in a second walk, so that a large account costs little memory.
     struct Found {
         std::int64_t value;
         std::int32_t position;
-        Entry entry;
     };
     std::vector<Found> checks;
     const std::int32_t n = entries.count();
     for (std::int32_t p = 1; p <= n; ++p) {
-        Entry e = entries.Get(p);
+        const Entry e = entries.Get(p);
         if (e.type == Check)
-            checks.push_back({CheckNumberValue(e.checkNumber), p, e});
+            checks.push_back({CheckNumberValue(e.checkNumber), p});
     }
-    std::vector<std::uint32_t> byNumber(checks.size());
-    for (std::uint32_t k = 0; k < byNumber.size(); ++k)
-        byNumber[k] = k;
-    std::stable_sort(byNumber.begin(), byNumber.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return checks[a].value < checks[b].value;
-    });
-    // For each check, where its group starts and ends in byNumber.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> group(checks.size());
+    std::vector<std::pair<std::int64_t, std::uint32_t>> byNumber(checks.size());
+    for (std::uint32_t k = 0; k < checks.size(); ++k)
+        byNumber[k] = {checks[k].value, k};
+    std::sort(byNumber.begin(), byNumber.end());
+    // For each check sharing its number: where its group starts and ends in byNumber.
+    constexpr std::uint32_t alone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> group(checks.size(), {alone, alone});
     for (std::size_t begin = 0; begin < byNumber.size();) {
         std::size_t end = begin + 1;
-        while (end < byNumber.size() &&
-               checks[byNumber[end]].value == checks[byNumber[begin]].value)
+        while (end < byNumber.size() && byNumber[end].first == byNumber[begin].first)
             ++end;
-        for (std::size_t k = begin; k < end; ++k)
-            group[byNumber[k]] = {static_cast<std::uint32_t>(begin),
-                                  static_cast<std::uint32_t>(end)};
+        if (end - begin > 1)
+            for (std::size_t k = begin; k < end; ++k)
+                group[byNumber[k].second] = {static_cast<std::uint32_t>(begin),
+                                             static_cast<std::uint32_t>(end)};
         begin = end;
     }
+    // Positions ascend with k, so these reads walk the list once.
+    std::vector<std::uint32_t> slot(checks.size(), alone);
+    std::vector<Entry> shared;
+    for (std::size_t k = 0; k < checks.size(); ++k)
+        if (group[k].first != alone) {
+            slot[k] = static_cast<std::uint32_t>(shared.size());
+            shared.push_back(entries.Get(checks[k].position));
+        }
     for (std::uint32_t i = 0; i < checks.size(); ++i) {
+        if (group[i].first == alone)
+            continue;
         for (std::uint32_t k = group[i].first; k < group[i].second; ++k) {
-            const std::uint32_t j = byNumber[k];
+            const std::uint32_t j = byNumber[k].second;
             if (j == i)
                 continue;
             if (result.size() >= limit) {
                 result.markCut();
                 return;
             }
-            CheckLine(result.text(), checks[j].entry);
+            CheckLine(result.text(), shared[slot[j]]);
             result.end(checks[j].position);
         }
     }
