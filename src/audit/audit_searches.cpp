@@ -1,7 +1,7 @@
 #include "audit/audit_searches.h"
 
+#include "graph/exchange_order.h"
 #include "model/ansi_text.h"
-#include "model/exchange_order.h"
 
 #include <algorithm>
 #include <limits>
@@ -269,8 +269,7 @@ void OrderByCheckNumber(DLL<Entry>& entries) {
         list.push_back(entries.Get(p));
         values.push_back(CheckNumberValue(list.back().checkNumber));
     }
-    const std::vector<std::size_t> order = ExchangeOrder(
-        list.size(), [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    const std::vector<std::size_t> order = ExchangeOrderPermutation(values, false);
     for (std::int32_t p = 1; p <= n; ++p)
         entries.Replace(p, list[order[static_cast<std::size_t>(p - 1)]]);
 }

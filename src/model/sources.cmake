@@ -28,7 +28,3 @@ list(APPEND UI_SOURCES
     model/password_dialog.h
     model/password_dialog.cpp
 )
-list(APPEND CORE_SOURCES
-    model/exchange_order.h
-    model/exchange_order.cpp
-)

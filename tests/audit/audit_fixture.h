@@ -1,9 +1,11 @@
 #pragma once
 
+#include "audit/audit_searches.h"
 #include "model/dll.h"
 #include "model/entry.h"
 #include "support/test_data.h"
 
+#include <utility>
 #include <vector>
 
 namespace corvane::test {
@@ -40,6 +42,16 @@ inline void FillShuffled(DLL<Entry>& list, const std::vector<Entry>& entries) {
     list.clear();
     for (std::size_t i = 0; i < entries.size(); ++i)
         list.Insert(i % 2 ? 0 : list.count(), entries[(i * 7) % entries.size()]);
+}
+
+// The reordering of Missing Checks as the loop is written, n * n comparisons: the reference
+// for the fast one.
+inline void LiteralCheckNumberOrder(std::vector<Entry>& list) {
+    auto value = [](const Entry& e) { return CheckNumberValue(e.checkNumber); };
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (value(list[i]) < value(list[j]))
+                std::swap(list[i], list[j]);
 }
 
 } // namespace corvane::test

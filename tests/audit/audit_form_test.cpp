@@ -1,7 +1,6 @@
 #include "audit/audit_form.h"
 #include "audit_fixture.h"
 #include "entry/comment_list.h"
-#include "model/exchange_order.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 
@@ -251,14 +250,8 @@ TEST_F(AuditFormTest, MissingChecksReordersTheListAndLaterSearchesSeeTheNewPosit
     EXPECT_TRUE(form->missingChecksMode());
 
     // The list is in the exchange loop's order of check number values.
-    std::vector<Entry> chronological = test::AuditFixture();
-    std::vector<std::int64_t> values;
-    for (const Entry& e : chronological)
-        values.push_back(CheckNumberValue(e.checkNumber));
-    std::vector<Entry> expected;
-    for (std::size_t k : ExchangeOrder(
-             values.size(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; }))
-        expected.push_back(chronological[k]);
+    std::vector<Entry> expected = test::AuditFixture();
+    test::LiteralCheckNumberOrder(expected);
     ASSERT_EQ(test::ToVector(entries), expected);
     // The non-checks of value 0 gather at the front, the checks in ascending numbers.
     std::vector<std::string> numbers;

@@ -1,5 +1,6 @@
 #include "audit/audit_form.h"
 #include "audit/audit_searches.h"
+#include "audit_fixture.h"
 #include "entry/comment_list.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 
 using namespace corvane;
@@ -87,4 +89,39 @@ TEST(AuditSearches, AmountsBeyond32BitsCompareExactly) {
     ChecksBetween(entries, 3000000001, 3000000001, result);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result.line(0), "Check: 2\tAmount: 30000000.01\tDescription: bigger");
+}
+
+TEST(AuditSearches, MissingChecksOrderMatchesTheLiteralLoopOnRandomListsWithManyTies) {
+    // Few distinct numbers, numbers without digits, leading zeros and other types: many ties,
+    // whose order the loop decides.
+    const char* numbers[] = {"7", "007", "none", "", "12", "012", "3", "99", "x1", "5"};
+    const std::int32_t types[] = {Check, Check, Check, Deposit, ATMWithdrawal, Unknown};
+    std::mt19937 rng(20261213);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const std::size_t n = rng() % 90;
+        const unsigned kinds = 1 + rng() % 10;
+        std::vector<Entry> list;
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back(MakeEntry(types[rng() % 6], numbers[rng() % kinds], "1", "1", "2026",
+                                     std::to_string(i), "100"));
+        DLL<Entry> entries;
+        test::Fill(entries, list);
+        OrderByCheckNumber(entries);
+        test::LiteralCheckNumberOrder(list);
+        ASSERT_EQ(test::ToVector(entries), list) << "trial " << trial << ", " << n << " entries";
+    }
+}
+
+TEST(AuditSearches, MissingChecksOverManyEntriesStaysFast) {
+    // Alternating numbers: the literal loop would make 4 * 10^10 comparisons.
+    DLL<Entry> entries;
+    for (int i = 0; i < 200'000; ++i)
+        entries.Insert(entries.count(),
+                       MakeEntry(Check, i % 2 ? "101" : "103", "1", "1", "2026", "", "100"));
+    AuditResult result;
+    MissingChecks(entries, result);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.line(0), "No Record for Check Number 102");
+    EXPECT_EQ(entries.Get(100'000).checkNumber, std::string_view("101"));
+    EXPECT_EQ(entries.Get(100'001).checkNumber, std::string_view("103"));
 }
