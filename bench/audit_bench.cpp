@@ -115,13 +115,16 @@ void BM_StableSortByCheckNumber(benchmark::State& state) {
 template <typename Search> void RunSearch(benchmark::State& state, Search search) {
     DLL<Entry>& entries = Account(state.range(0));
     const SeededRanges ranges = Seeds(entries);
-    AuditResult result;
+    std::size_t lines = 0;
     for (auto _ : state) {
-        result.clear();
+        // A fresh result each time, as the first search in a dialog has it: growing the lines'
+        // memory is part of the cost at every size.
+        AuditResult result;
         search(entries, ranges, result);
-        benchmark::DoNotOptimize(result.size());
+        lines = result.size();
+        benchmark::DoNotOptimize(lines);
     }
-    state.counters["lines"] = static_cast<double>(result.size());
+    state.counters["lines"] = static_cast<double>(lines);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -164,18 +167,19 @@ void BM_MissingChecks(benchmark::State& state) {
     std::vector<Entry> chronological;
     for (std::int32_t p = 1; p <= entries.count(); ++p)
         chronological.push_back(entries.Get(p));
-    AuditResult result;
+    std::size_t lines = 0;
     for (auto _ : state) {
-        result.clear();
+        AuditResult result;
         MissingChecks(entries, result);
-        benchmark::DoNotOptimize(result.size());
+        lines = result.size();
+        benchmark::DoNotOptimize(lines);
         // The register's order again, in the same nodes, as a freshly opened account has it.
         state.PauseTiming();
         for (std::int32_t p = 1; p <= entries.count(); ++p)
             entries.Replace(p, chronological[static_cast<std::size_t>(p - 1)]);
         state.ResumeTiming();
     }
-    state.counters["lines"] = static_cast<double>(result.size());
+    state.counters["lines"] = static_cast<double>(lines);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
