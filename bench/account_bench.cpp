@@ -1,6 +1,7 @@
 // Account file reading, writing and sorting, each beside a bare line-reading loop over the same
 // file, so that the ratios printed at the end hold on a noisy machine.
 #include "alloc_counter.h"
+#include "bench_reporting.h"
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "platform/host.h"
@@ -17,26 +18,6 @@
 using namespace corvane;
 
 namespace {
-
-// Reading a plain file never shows a message; anything else would be a fault in the bench.
-class SilentHost : public Host {
-public:
-    MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        std::abort();
-    }
-    void help(int) override {}
-    void helpContents() override {}
-    void helpQuit() override {}
-    CalendarDate today() override { return {2026, 12, 12}; }
-    bool setClipboard(const std::vector<ClipItem>&) override { return false; }
-    bool clipboardHas(const std::string&) override { return false; }
-    std::optional<std::string> clipboardData(const std::string&) override { return {}; }
-    std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> saveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
-};
 
 std::filesystem::path Folder() {
     static std::filesystem::path folder = [] {
@@ -77,7 +58,7 @@ void BM_BareLineLoop(benchmark::State& state) {
 
 void BM_ReadAndSort(benchmark::State& state) {
     const std::string path = AccountPath(state.range(0));
-    SilentHost host;
+    bench::SilentHost host;
     double peakRatio = 0;
     for (auto _ : state) {
         std::size_t base = bench::HeapInUse();
@@ -141,49 +122,24 @@ BENCHMARK(BM_SortOnly)->Apply(Sizes);
 BENCHMARK(BM_FormatFile)->Apply(Sizes);
 BENCHMARK(BM_WriteAccountFile)->Apply(Sizes);
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times; // "BM_X/n" -> ns per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double at(const std::string& name, std::int64_t n) const {
-        auto it = times.find(name + "/" + std::to_string(n));
-        return it == times.end() ? 0 : it->second;
-    }
-};
-
-void PrintRatio(const char* label, double a, double b) {
-    if (a > 0 && b > 0)
-        std::printf("%-52s %8.2f\n", label, a / b);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios from this run:\n");
     for (std::int64_t n : {1'000, 10'000, 100'000, 1'000'000}) {
         std::string label = "read+sort / bare line loop, " + std::to_string(n) + " entries";
-        PrintRatio(label.c_str(), reporter.at("BM_ReadAndSort", n),
-                   reporter.at("BM_BareLineLoop", n));
+        bench::PrintRatio(label.c_str(), reporter.at("BM_ReadAndSort", n),
+                          reporter.at("BM_BareLineLoop", n));
     }
     for (const char* name : {"BM_BareLineLoop", "BM_ReadAndSort", "BM_SortOnly", "BM_FormatFile",
                              "BM_WriteAccountFile"}) {
         std::string a = std::string(name) + " 100k/10k";
         std::string b = std::string(name) + " 1M/100k";
-        PrintRatio(a.c_str(), reporter.at(name, 100'000), reporter.at(name, 10'000));
-        PrintRatio(b.c_str(), reporter.at(name, 1'000'000), reporter.at(name, 100'000));
+        bench::PrintRatio(a.c_str(), reporter.at(name, 100'000), reporter.at(name, 10'000));
+        bench::PrintRatio(b.c_str(), reporter.at(name, 1'000'000), reporter.at(name, 100'000));
     }
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());

@@ -3,6 +3,8 @@
 #include "account/editing.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
+#include "audit/audit_command.h"
+#include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "graph/graph_dialog.h"
 #include "model/password_dialog.h"
@@ -292,6 +294,14 @@ void AccountWindow::onCommand(int command) {
     case CmdRedisplay:
         refreshLayout(false);
         return;
+    case CmdAudit: {
+        Program& program = m_frame.program();
+        applyRefresh(AuditAccount(m_state, [this, &host, &program](DLL<Entry>& entries) {
+            return RunAuditDialog(this, host, program.settings, program.comments, entries);
+        }));
+        selectionChanged();
+        return;
+    }
     case CmdGraph: {
         // The graphs want the entries in date order; the register gets its own order back.
         SelectionMarks marks = MarkSelection(m_state);
@@ -345,7 +355,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit and Print are not part of this window yet.
+        // Print is not part of this window yet.
         return EditRefresh::None;
     }
 }

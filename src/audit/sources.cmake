@@ -1,1 +1,13 @@
 # audit subsystem
+list(APPEND CORE_SOURCES
+    audit/audit_searches.h
+    audit/audit_searches.cpp
+    audit/audit_form.h
+    audit/audit_form.cpp
+    audit/audit_command.h
+    audit/audit_command.cpp
+)
+list(APPEND UI_SOURCES
+    audit/audit_dialog.h
+    audit/audit_dialog.cpp
+)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane::bench {
+
+// Benchmarks never see a message; one would be a fault in the bench.
+class SilentHost : public Host {
+public:
+    MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
+                             MessageIcon) override {
+        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        std::abort();
+    }
+    void help(int) override {}
+    void helpContents() override {}
+    void helpQuit() override {}
+    CalendarDate today() override { return {2026, 12, 12}; }
+    bool setClipboard(const std::vector<ClipItem>&) override { return false; }
+    bool clipboardHas(const std::string&) override { return false; }
+    std::optional<std::string> clipboardData(const std::string&) override { return {}; }
+    std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<FileChoice> saveFileDialog(const FileDialogRequest&) override { return {}; }
+    std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
+};
+
+// Keeps each run's time per iteration so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times; // "BM_X/n" -> ns per iteration
+    // On a machine shared with other work, CPU time is steadier than wall time.
+    bool cpuTime = false;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] =
+                    (cpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) *
+                    (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double at(const std::string& name, std::int64_t n) const {
+        auto it = times.find(name + "/" + std::to_string(n));
+        return it == times.end() ? 0 : it->second;
+    }
+};
+
+inline void PrintRatio(const char* label, double a, double b) {
+    if (a > 0 && b > 0)
+        std::printf("%-52s %8.2f\n", label, a / b);
+}
+
+} // namespace corvane::bench

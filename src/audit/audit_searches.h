@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/dll.h"
+#include "model/entry.h"
+#include "model/money.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// What a search found: for each hit the entry's position (0 for a missing check number, which
+// names no entry) and its line. The lines share one buffer: a large account can give hundreds
+// of thousands of them.
+class AuditResult {
+public:
+    std::size_t size() const { return m_positions.size(); }
+    bool empty() const { return m_positions.empty(); }
+    std::int32_t position(std::size_t hit) const { return m_positions[hit]; }
+    std::string_view line(std::size_t hit) const;
+    // True when the search stopped at its line limit with more to list.
+    bool cut() const { return m_cut; }
+
+    // Building: append the line's text to text(), then end() it with its position.
+    std::string& text() { return m_text; }
+    void end(std::int32_t position);
+    void markCut() { m_cut = true; }
+    void clear();
+
+private:
+    std::vector<std::int32_t> m_positions;
+    std::vector<std::size_t> m_ends;
+    std::string m_text;
+    bool m_cut = false;
+};
+
+// Duplicate Checks lists k * (k - 1) lines for k checks of one number and Missing Checks one
+// line per missing number, so either could list far more lines than the account has entries
+// (20,000 checks without digits would give 400 million). They stop at this many lines.
+inline constexpr std::size_t kAuditLineLimit = 100'000;
+
+// The numeric value of a check number: its leading decimal digits, 0 when it has none.
+std::int64_t CheckNumberValue(std::string_view checkNumber);
+
+// A date as the searches compare it.
+struct AuditDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    auto operator<=>(const AuditDate&) const = default;
+};
+
+// Each search walks the list from the first position to the last and appends its hits in that
+// order. Ranges include both ends.
+void UnclearedChecks(DLL<Entry>& entries, AuditResult& result);
+void ChecksBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result);
+void WithdrawalsBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result);
+void ChecksDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end, AuditResult& result);
+void WithdrawalsDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end,
+                             AuditResult& result);
+// For each check, every other check of the same number, grouped by the first one's position.
+void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit = kAuditLineLimit);
+// Reorders the list itself ascending by check number value, in the exact order of the
+// exchange loop over positions (entries of other types take part with their number's value),
+// then lists each number missing between two neighbouring checks.
+void MissingChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit = kAuditLineLimit);
+// The reordering of MissingChecks on its own.
+void OrderByCheckNumber(DLL<Entry>& entries);
+// Entries whose comment equals the target without regard to case (the whole text).
+void FindByComment(DLL<Entry>& entries, std::string_view target, AuditResult& result);
+
+} // namespace corvane
