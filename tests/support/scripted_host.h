@@ -15,6 +15,7 @@ struct ShownMessage {
     std::string caption;
     MessageButtons buttons;
     MessageIcon icon;
+    std::vector<std::string> choices; // the buttons of an askChoice question
     bool operator==(const ShownMessage&) const = default;
 };
 
@@ -28,6 +29,8 @@ public:
     std::vector<ShownMessage> messages;
     // Called when a message box shows, before it is answered (for example to check state).
     std::function<void(const ShownMessage&)> onMessage;
+    // Button indexes for the next askChoice questions; with none left the default button.
+    std::deque<int> choiceAnswers;
 
     std::vector<int> helpTopics; // -1 for the contents
     int helpQuits = 0;
@@ -44,6 +47,9 @@ public:
 
     MessageAnswer messageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageIcon icon) override;
+    int askChoice(const std::string& text, const std::string& caption,
+                  const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
+                  MessageIcon icon) override;
     void help(int topic) override { helpTopics.push_back(topic); }
     void helpContents() override { helpTopics.push_back(-1); }
     void helpQuit() override { ++helpQuits; }
