@@ -83,7 +83,7 @@ TEST_F(AccountGuardTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
     EXPECT_NE(asked.text.find("home.cor was changed by another program since you opened or "
                               "last saved it."),
               std::string::npos);
-    EXPECT_EQ(asked.choices, (std::vector<std::string>{"&Overwrite", "Cancel"}));
+    EXPECT_EQ(host.lastChoices, (std::vector<std::string>{"&Overwrite", "Cancel"}));
     EXPECT_EQ(ReadBytes(path), theirs);
     EXPECT_EQ(state.modified, 1);
 
@@ -141,7 +141,7 @@ TEST_F(AccountGuardTest, AnotherCopyHoldingTheAccountIsNamedAndReadOnlyRefusesSa
         ASSERT_EQ(host.messages.size(), 1u);
         const test::ShownMessage& asked = host.messages[0];
         EXPECT_EQ(asked.caption, "Account In Use");
-        EXPECT_EQ(asked.choices,
+        EXPECT_EQ(host.lastChoices,
                   (std::vector<std::string>{"Open &Read-Only", "Open &Anyway", "Cancel"}));
         EXPECT_NE(asked.text.find("home.cor is in use by another copy of Corvane (user "),
                   std::string::npos);

@@ -20,7 +20,8 @@ MessageAnswer ScriptedHost::messageBox(const std::string& text, const std::strin
 int ScriptedHost::askChoice(const std::string& text, const std::string& caption,
                             const std::vector<std::string>& buttons, int defaultButton, int,
                             MessageIcon icon) {
-    messages.push_back({text, caption, MessageButtons::Ok, icon, buttons});
+    messages.push_back({text, caption, MessageButtons::Ok, icon});
+    lastChoices = buttons;
     if (onMessage)
         onMessage(messages.back());
     if (!choiceAnswers.empty()) {

@@ -15,7 +15,6 @@ struct ShownMessage {
     std::string caption;
     MessageButtons buttons;
     MessageIcon icon;
-    std::vector<std::string> choices; // the buttons of an askChoice question
     bool operator==(const ShownMessage&) const = default;
 };
 
@@ -30,7 +29,9 @@ public:
     // Called when a message box shows, before it is answered (for example to check state).
     std::function<void(const ShownMessage&)> onMessage;
     // Button indexes for the next askChoice questions; with none left the default button.
+    // Such a question is recorded in messages (with the Ok buttons) and its buttons here.
     std::deque<int> choiceAnswers;
+    std::vector<std::string> lastChoices;
 
     std::vector<int> helpTopics; // -1 for the contents
     int helpQuits = 0;
