@@ -48,7 +48,17 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
         state.fileName = request.title.str() + ".cor";
         state.path = configDirectory + state.fileName.str();
         state.startingBalance = request.startingBalance;
+        if (!ClaimNewAccount(state.guard, state.path.str(), state.fileName.str(), host)) {
+            state.path = "";
+            state.fileName = "";
+            return OpenOutcome::Cancelled;
+        }
         outcome = OpenOutcome::Created;
+    } else if (!ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
+        state.path = "";
+        state.fileName = "";
+        request.openExisting = false;
+        return OpenOutcome::Cancelled;
     } else {
         std::string password;
         int protectedFlag = 0;
@@ -61,6 +71,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             outcome = OpenOutcome::Opened;
         } else {
             Exclaim(host, "Could not read file %s!", state);
+            state.guard = AccountGuard{};
             state.entries.clear();
             state.path = "";
             state.fileName = "";
@@ -79,10 +90,17 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
 }
 
 int SaveAccount(AccountState& state, Host& host) {
-    return WriteTo(state, host, state.path.str());
+    const std::string path = state.path.str();
+    if (!MaySave(state.guard, path, ShownName(state), host))
+        return 0;
+    if (!WriteTo(state, host, path))
+        return 0;
+    NoteSaved(state.guard, path);
+    return 1;
 }
 
-int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent) {
+int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
+                  const OpenElsewhere& openElsewhere) {
     FileDialogRequest request = AccountOpenDialogRequest();
     request.promptCreate = false;
     request.promptOverwrite = true;
@@ -96,8 +114,28 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent) {
                         "File Name Error");
         return 0;
     }
-    if (!WriteTo(state, host, choice->path))
+    // Two windows on one file would overwrite each other's work.
+    if (openElsewhere && openElsewhere(choice->path)) {
+        host.messageBox(choice->title +
+                            " is open in another window.\n\nPlease save this account under "
+                            "another name, or close that window first.",
+                        "Account In Use", MessageButtons::Ok, MessageIcon::Warning);
         return 0;
+    }
+    if (!state.guard.readOnly && SameAccountFile(choice->path, state.path.str())) {
+        // Its own file again: a plain Save under the name chosen.
+        if (!MaySave(state.guard, choice->path, choice->title, host) ||
+            !WriteTo(state, host, choice->path))
+            return 0;
+    } else {
+        AccountLock lock;
+        if (!ClaimSaveAsTarget(lock, choice->path, choice->title, host) ||
+            !WriteTo(state, host, choice->path))
+            return 0;
+        state.guard.lock = std::move(lock);
+        state.guard.readOnly = false;
+    }
+    NoteSaved(state.guard, choice->path);
     state.path = choice->path;
     state.fileName = choice->title;
     recent.EnterFile(state.fileName.view(), state.path.view());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/account_guard.h"
 #include "model/account_file.h"
 #include "model/dll.h"
 #include "model/entry.h"
@@ -35,28 +36,36 @@ struct AccountState {
     FixedText<15> password;
     FixedText<261> path;
     FixedText<513> fileName;
+    AccountGuard guard; // the lock and what the file looked like when last read or saved
 };
 
 // The file name for messages and the title: "untitled" when there is none.
 std::string ShownName(const AccountState& state);
 
-enum class OpenOutcome { Created, Opened, Failed };
+enum class OpenOutcome { Created, Opened, Failed, Cancelled };
 
 // Fills a new state from the frame's request: a new account named by the request (".cor"
 // appended, kept in the config folder), or the file at its path, read with the password
 // prompt. A file that cannot be read is reported ("Could not read file %s!") and its
 // recent-file entry removed when it came from there; the state is then left empty and
-// untitled. A file read or created is entered in the recent files.
+// untitled. A file read or created is entered in the recent files. The account's lock is
+// taken first; Cancelled when another copy holds it and the user chose not to open it (or, for
+// a new account, was told to choose another name).
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
                         const PasswordPrompt& prompt);
 
 // File > Save: 1 when written (the account is then unmodified), 0 after "Could not write
-// file %s".
+// file %s", and 0 when the window is read-only or the file changed on disk and the user kept
+// that version.
 int SaveAccount(AccountState& state, Host& host);
 // File > Save As...: asks for a name; 1 when written under it (the account takes the new path
-// and name, which enter the recent files), 0 when cancelled or not written.
-int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent);
+// and name, which enter the recent files, and its lock), 0 when cancelled or not written. A
+// file that openElsewhere says another window has open, or that another copy holds, is
+// refused with a message.
+using OpenElsewhere = std::function<bool(const std::string& path)>;
+int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
+                  const OpenElsewhere& openElsewhere = {});
 
 // The save prompt when closing: true when the window may close. Yes saves first; a failed save
 // counts as Cancel.

@@ -16,6 +16,7 @@
 #include "shell/program.h"
 #include "tools/what_if_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QImage>
@@ -107,8 +108,9 @@ bool AccountWindow::create() {
                                       });
     m_frame.recentFilesChanged();
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
-    if (outcome == OpenOutcome::Failed)
+    if (outcome == OpenOutcome::Failed || outcome == OpenOutcome::Cancelled)
         return false;
+    updateSaveCommand();
     updateTitle();
     checkSortMode();
     m_frame.enableCommand(CmdPurge, true);
@@ -127,7 +129,16 @@ void AccountWindow::started() {
 }
 
 void AccountWindow::updateTitle() {
-    setWindowTitle(FromAnsi(ShownName(m_state)));
+    QString title = FromAnsi(ShownName(m_state));
+    if (m_state.guard.readOnly)
+        title += QStringLiteral(" [Read-Only]");
+    setWindowTitle(title);
+}
+
+void AccountWindow::updateSaveCommand() {
+    // A read-only account keeps Save As only.
+    if (m_state.guard.readOnly)
+        m_frame.enableCommand(CmdSave, false);
 }
 
 void AccountWindow::checkSortMode() {
@@ -184,6 +195,7 @@ void AccountWindow::refreshLayout(bool withStatus) {
     m_excessWidth = ExcessWidth(canvas, m_charWidth, m_view->width(), program.registerWidths,
                                 m_state.sortMode, m_state.startingBalance, m_state.entries,
                                 MakeDisplayChoice(program.settings.chronologicalDisplay));
+    m_measuredWidths = program.registerWidths;
     setBars();
     if (withStatus)
         writeStatus();
@@ -226,11 +238,60 @@ void AccountWindow::resizeEvent(QResizeEvent* event) {
     if (MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight) < 1)
         scrollVertically(ScrollRequest::ToStart);
     refreshLayout(false);
+    keepScrollInRange();
+}
+
+void AccountWindow::keepScrollInRange() {
+    const int vMax = MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight);
+    if (m_state.vScrollPos > std::max(0, vMax))
+        scrollVertically(ScrollRequest::ThumbTrack, std::max(0, vMax));
+    const int hMax = MaxHorizontalPosition(m_excessWidth);
+    if (m_state.hScrollPos > std::max(0, hMax))
+        scrollHorizontally(ScrollRequest::ThumbTrack, std::max(0, hMax));
+}
+
+void AccountWindow::wheelTurned(QPoint angleDelta, bool sideways) {
+    int dx = angleDelta.x();
+    int dy = angleDelta.y();
+    if (sideways) {
+        dx = dx != 0 ? dx : dy;
+        dy = 0;
+    }
+    // A notch of a common wheel is 120; finer wheels and touchpads add up to whole steps.
+    const int unit = std::max(1, 120 / std::max(1, QApplication::wheelScrollLines()));
+    m_wheelRest += QPoint(dx, dy);
+    while (m_wheelRest.y() >= unit) {
+        m_wheelRest.ry() -= unit;
+        scrollVertically(ScrollRequest::LineBack);
+    }
+    while (m_wheelRest.y() <= -unit) {
+        m_wheelRest.ry() += unit;
+        scrollVertically(ScrollRequest::LineForward);
+    }
+    while (m_wheelRest.x() >= unit) {
+        m_wheelRest.rx() -= unit;
+        scrollHorizontally(ScrollRequest::PageBack);
+    }
+    while (m_wheelRest.x() <= -unit) {
+        m_wheelRest.rx() += unit;
+        scrollHorizontally(ScrollRequest::PageForward);
+    }
+}
+
+void AccountWindow::measureIfStale() {
+    // An empty account's measuring resets the shared widths; it has no text that could run
+    // over, and measuring it here would undo the other windows' widths at every paint.
+    if (!m_created || m_state.entries.count() == 0 ||
+        m_frame.program().registerWidths == m_measuredWidths)
+        return;
+    refreshLayout(false);
+    keepScrollInRange();
 }
 
 void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
+    updateSaveCommand();
     refreshLayout(false);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
@@ -262,8 +323,12 @@ void AccountWindow::onCommand(int command) {
         SaveAccount(m_state, host);
         return;
     case CmdSaveAs:
-        if (SaveAccountAs(m_state, host, m_frame.program().recentFiles)) {
+        if (SaveAccountAs(m_state, host, m_frame.program().recentFiles,
+                          [this](const std::string& path) {
+                              return m_frame.accountOpenElsewhere(path, &m_state);
+                          })) {
             updateTitle();
+            m_frame.setCommandState(CommandGroup::AccountCommandsOn);
             m_frame.recentFilesChanged();
         }
         return;
@@ -373,9 +438,7 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
         break;
     }
     // Scrolled past the end after entries went: back to where the list is.
-    const int vMax = MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight);
-    if (m_state.vScrollPos > std::max(0, vMax))
-        scrollVertically(ScrollRequest::ThumbTrack, std::max(0, vMax));
+    keepScrollInRange();
 }
 
 bool AccountWindow::queryClose() {
@@ -501,6 +564,7 @@ RegisterView::RegisterView(AccountWindow& window) : QWidget(&window), m_window(w
 }
 
 void RegisterView::paintEvent(QPaintEvent*) {
+    m_window.measureIfStale();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     QtCanvas canvas(painter);
@@ -536,6 +600,11 @@ void RegisterView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void RegisterView::keyPressEvent(QKeyEvent* event) {
     m_window.keyPressed(event->key());
+}
+
+void RegisterView::wheelEvent(QWheelEvent* event) {
+    m_window.wheelTurned(event->angleDelta(), event->modifiers() & Qt::ShiftModifier);
+    event->accept();
 }
 
 } // namespace corvane

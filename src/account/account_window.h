@@ -49,6 +49,13 @@ public:
     void updatePaste();
     void scrollVertically(ScrollRequest request, int thumb = 0);
     void scrollHorizontally(ScrollRequest request, int thumb = 0);
+    // Scroll positions back within the ranges after a resize or a removal.
+    void keepScrollInRange();
+    // The wheel: rows through the scroll requests, sideways with Shift.
+    void wheelTurned(QPoint angleDelta, bool sideways);
+    // Before painting: when another window has changed the shared column widths since this
+    // one measured, measure again so that no text runs across a divider.
+    void measureIfStale();
     // The register's geometry for painting the view now.
     RegisterGeometry geometry() const;
     HeadingStyle headingStyle() const;
@@ -71,6 +78,7 @@ protected:
 
 private:
     void updateTitle();
+    void updateSaveCommand();
     void checkSortMode();
     void selectionChanged();
     void setBars();
@@ -86,6 +94,8 @@ private:
     int m_rowHeight = 16;
     int m_charWidth = 8;
     int m_excessWidth = 0;
+    ColumnWidths m_measuredWidths{};
+    QPoint m_wheelRest; // wheel turns not yet worth a whole step
     bool m_created = false;
     bool m_isNew = false;
     bool m_settingBars = false;
@@ -109,6 +119,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     AccountWindow& m_window;

@@ -183,7 +183,8 @@ EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
 EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
     state.startingBalance = newBalance;
     state.modified = 1;
-    return EditRefresh::Repaint;
+    // Every balance changes, and a wider one must not run into the next column.
+    return EditRefresh::Layout;
 }
 
 EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
@@ -193,7 +194,8 @@ EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
     e.cleared = e.cleared == 0 ? 1 : 0;
     state.entries.Replace(position, e);
     state.modified = 1;
-    return EditRefresh::Repaint;
+    // "Uncleared " is wider than "Cleared ", and the cleared balances change.
+    return EditRefresh::Layout;
 }
 
 EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryDialogRunner& run) {

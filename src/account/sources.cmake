@@ -2,6 +2,8 @@
 list(APPEND CORE_SOURCES
     account/account_state.h
     account/account_state.cpp
+    account/account_guard.h
+    account/account_guard.cpp
     account/register_layout.h
     account/register_layout.cpp
     account/scrolling.h

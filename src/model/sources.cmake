@@ -13,6 +13,10 @@ list(APPEND CORE_SOURCES
     model/text_stream.cpp
     model/atomic_file.h
     model/atomic_file.cpp
+    model/file_identity.h
+    model/file_identity.cpp
+    model/account_lock.h
+    model/account_lock.cpp
     model/scramble.h
     model/scramble.cpp
     model/account_file.h

@@ -69,6 +69,16 @@ public:
                                      MessageButtons buttons = MessageButtons::Ok,
                                      MessageIcon icon = MessageIcon::None) = 0;
 
+    // A question whose buttons say what they do. Returns the index of the button chosen;
+    // Escape or closing the box chooses escapeButton. defaultButton is what Enter chooses, and
+    // what a host without a screen answers.
+    virtual int askChoice(const std::string& text, const std::string& caption,
+                          const std::vector<std::string>& buttons, int defaultButton,
+                          int escapeButton, MessageIcon icon = MessageIcon::Warning) {
+        (void)text, (void)caption, (void)buttons, (void)escapeButton, (void)icon;
+        return defaultButton;
+    }
+
     virtual void help(int topic) = 0;
     virtual void helpContents() = 0;
     virtual void helpQuit() = 0;

@@ -46,28 +46,32 @@ QtHost::~QtHost() {
     delete m_help;
 }
 
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
 MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption,
                                  MessageButtons buttons, MessageIcon icon) {
     QMessageBox box(m_mainWindow);
     box.setWindowTitle(FromAnsi(caption));
     box.setText(FromAnsi(text));
-    switch (icon) {
-    case MessageIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageIcon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
+    box.setIcon(BoxIcon(icon));
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -95,6 +99,32 @@ MessageAnswer QtHost::messageBox(const std::string& text, const std::string& cap
                : buttons == MessageButtons::YesNo ? MessageAnswer::No
                                                   : MessageAnswer::Cancel;
     }
+}
+
+int QtHost::askChoice(const std::string& text, const std::string& caption,
+                      const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
+                      MessageIcon icon) {
+    QMessageBox box(m_mainWindow);
+    box.setWindowTitle(FromAnsi(caption));
+    box.setText(FromAnsi(text));
+    box.setIcon(BoxIcon(icon));
+    std::vector<QPushButton*> made;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int index = static_cast<int>(i);
+        QMessageBox::ButtonRole role = index == escapeButton ? QMessageBox::RejectRole
+                                       : index == 0          ? QMessageBox::AcceptRole
+                                                             : QMessageBox::ActionRole;
+        made.push_back(box.addButton(FromAnsi(buttons[i]), role));
+    }
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(made.size()))
+        box.setDefaultButton(made[static_cast<std::size_t>(defaultButton)]);
+    if (escapeButton >= 0 && escapeButton < static_cast<int>(made.size()))
+        box.setEscapeButton(made[static_cast<std::size_t>(escapeButton)]);
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i])
+            return static_cast<int>(i);
+    return escapeButton;
 }
 
 void QtHost::showHelpPage(const QString& page) {

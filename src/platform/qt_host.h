@@ -22,6 +22,9 @@ public:
 
     MessageAnswer messageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageIcon icon) override;
+    int askChoice(const std::string& text, const std::string& caption,
+                  const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
+                  MessageIcon icon) override;
 
     void help(int topic) override;
     void helpContents() override;

@@ -10,7 +10,8 @@ FileDialogRequest AccountOpenDialogRequest() {
     FileDialogRequest request;
     request.filterName = "Corvane Files";
     request.filterPattern = "*.cor";
-    request.defaultExtension = "txt";
+    // Every account is a ".cor" file, also when the name is typed without one.
+    request.defaultExtension = "cor";
     request.promptCreate = true;
     return request;
 }

@@ -7,6 +7,7 @@
 namespace corvane {
 
 class Host;
+struct AccountState;
 struct Program;
 
 // What an account window may ask of the frame that holds it.
@@ -26,6 +27,12 @@ public:
     // Opens the "Toggle Cleared Status" menu at a screen position; its command comes back to
     // the active account window.
     virtual void showContextMenu(int screenX, int screenY) = 0;
+    // Whether an account window other than the one of `self` has the file at path open (the
+    // same file by any path).
+    virtual bool accountOpenElsewhere(const std::string& path, const AccountState* self) {
+        (void)path, (void)self;
+        return false;
+    }
 };
 
 } // namespace corvane

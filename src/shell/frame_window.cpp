@@ -1,6 +1,7 @@
 #include "shell/frame_window.h"
 
 #include "account/account_window.h"
+#include "model/file_identity.h"
 #include "platform/host.h"
 #include "platform/qt_host.h"
 #include "platform/qt_resources.h"
@@ -12,6 +13,7 @@
 #include "shell/new_account_dialog.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "shell/window_placement.h"
 #include "tools/calc_dialog.h"
 #include "tools/calendar_dialog.h"
 #include "tools/qt_tool_window.h"
@@ -29,6 +31,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -342,7 +346,7 @@ void CorvaneFrame::onCommand(int command) {
         m_mdi->tileSubWindows();
         return;
     case CmdCascade:
-        m_mdi->cascadeSubWindows();
+        cascade();
         return;
     case CmdArrangeIcons:
         // Minimised windows line up along the bottom of the area.
@@ -431,8 +435,9 @@ void CorvaneFrame::runTool(int command) {
 
 void CorvaneFrame::fileNew() {
     m_program.openRequest.recentIndex = 0;
-    std::optional<NewAccountResult> result =
-        RunNewAccountDialog(this, m_host, m_program.configDirectory);
+    std::optional<NewAccountResult> result = RunNewAccountDialog(
+        this, m_host, m_program.configDirectory,
+        [this](const std::string& path) { return accountWindowFor(path) != nullptr; });
     if (!PrepareNewRequest(m_program.openRequest, result))
         return;
     createAccountWindow();
@@ -441,7 +446,71 @@ void CorvaneFrame::fileNew() {
 void CorvaneFrame::fileOpen() {
     if (!PrepareOpenRequest(m_program.openRequest, m_host))
         return;
+    if (activateOpenAccount())
+        return;
     createAccountWindow();
+}
+
+bool CorvaneFrame::activateOpenAccount() {
+    AccountOpenRequest& request = m_program.openRequest;
+    AccountWindow* window = accountWindowFor(request.path.str());
+    if (!window)
+        return false;
+    // One account, one window: a second one would save over the first one's work.
+    request.openExisting = false;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (sub) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+        sub->raise();
+    }
+    return true;
+}
+
+AccountWindow* CorvaneFrame::accountWindowFor(const std::string& path,
+                                              const AccountState* except) const {
+    if (path.empty())
+        return nullptr;
+    for (AccountWindow* window : accountWindows()) {
+        const AccountState& state = window->state();
+        if (&state != except && !state.path.empty() && SameAccountFile(state.path.str(), path))
+            return window;
+    }
+    return nullptr;
+}
+
+bool CorvaneFrame::accountOpenElsewhere(const std::string& path, const AccountState* self) {
+    return accountWindowFor(path, self) != nullptr;
+}
+
+int CorvaneFrame::cascadeStep() const {
+    QStyleOptionTitleBar option;
+    option.initFrom(m_mdi);
+    return std::max(16, m_mdi->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, m_mdi));
+}
+
+void CorvaneFrame::cascade() {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isMinimized())
+            windows << sub;
+    const QSize area = m_mdi->viewport()->size();
+    const std::vector<WindowBox> boxes =
+        CascadeBoxes(area.width(), area.height(), cascadeStep(), static_cast<int>(windows.size()));
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        const WindowBox& box = boxes[static_cast<std::size_t>(i)];
+        sub->setGeometry(box.x, box.y, box.width, box.height);
+        sub->raise();
+    }
+    if (active && !active->isMinimized()) {
+        active->raise();
+        m_mdi->setActiveSubWindow(active);
+    }
 }
 
 void CorvaneFrame::openRecent(int k) {
@@ -470,9 +539,23 @@ void CorvaneFrame::createAccountWindow() {
             noAccountActive();
         return;
     }
-    // A comfortable size inside the area: room for the register without covering all of it.
+    // Room for the register without covering the area, wholly visible, cascaded from the
+    // others.
+    std::vector<WindowBox> others;
+    int top = -1;
+    for (QMdiSubWindow* other : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
+        if (other == sub || other->isMinimized() || other->isMaximized())
+            continue;
+        if (other == m_mdi->currentSubWindow())
+            top = static_cast<int>(others.size());
+        const QRect g = other->geometry();
+        others.push_back(WindowBox{g.x(), g.y(), g.width(), g.height()});
+    }
+    if (top < 0 && !others.empty())
+        top = static_cast<int>(others.size()) - 1;
     const QSize area = m_mdi->viewport()->size();
-    sub->resize(std::max(320, area.width() * 3 / 4), std::max(200, area.height() * 3 / 4));
+    const WindowBox box = NewWindowBox(area.width(), area.height(), cascadeStep(), others, top);
+    sub->setGeometry(box.x, box.y, box.width, box.height);
     sub->show();
     m_mdi->setActiveSubWindow(sub);
     window->started();

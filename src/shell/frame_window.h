@@ -45,6 +45,7 @@ public:
     void setStatusText(int part, const std::string& text) override;
     void recentFilesChanged() override;
     void showContextMenu(int screenX, int screenY) override;
+    bool accountOpenElsewhere(const std::string& path, const AccountState* self) override;
 
     // One command, from a menu, the toolbar or an accelerator.
     void onCommand(int command);
@@ -58,6 +59,9 @@ public:
     QString statusText(int part) const;
     AccountWindow* activeAccountWindow() const;
     QList<AccountWindow*> accountWindows() const;
+    // The window that has the file at path open (by any path to it), other than except's.
+    AccountWindow* accountWindowFor(const std::string& path,
+                                    const AccountState* except = nullptr) const;
     QMenu* contextMenu() const { return m_contextMenu; }
     // Runs the start-up sequence now (normally on the first show).
     void runStartupSequence();
@@ -95,6 +99,10 @@ private:
     void fileOpen();
     void openRecent(int k);
     void createAccountWindow();
+    // Brings the window that already has the requested file to the front; false when none has.
+    bool activateOpenAccount();
+    void cascade();
+    int cascadeStep() const;
     void runTool(int command);
 
     Program& m_program;

@@ -110,9 +110,11 @@ void NewAccountDialog::applyFocus() {
         m_name->setFocus();
 }
 
-std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host,
-                                                    const std::string& configDirectory) {
+std::optional<NewAccountResult>
+RunNewAccountDialog(QWidget* parent, Host& host, const std::string& configDirectory,
+                    const std::function<bool(const std::string& path)>& pathInUse) {
     NewAccountForm form(host, configDirectory);
+    form.pathInUse = pathInUse;
     NewAccountDialog dialog(parent, form);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -38,7 +38,9 @@ private:
 
 // Runs the New Account dialog; nothing when it was cancelled. The name is checked against the
 // files in configDirectory, where the new account will be written.
-std::optional<NewAccountResult> RunNewAccountDialog(QWidget* parent, Host& host,
-                                                    const std::string& configDirectory);
+// pathInUse tells the names that another window already has open.
+std::optional<NewAccountResult>
+RunNewAccountDialog(QWidget* parent, Host& host, const std::string& configDirectory,
+                    const std::function<bool(const std::string& path)>& pathInUse = {});
 
 } // namespace corvane

@@ -72,6 +72,14 @@ bool NewAccountForm::checkName() {
         m_focus = kNameId;
         return false;
     }
+    // Two unsaved accounts of one name: the first save would overwrite the other.
+    if (pathInUse && pathInUse(NewAccountPath(m_configDirectory, name))) {
+        m_host.messageBox("An account with this name is already open in another window.  "
+                          "Please choose another name.",
+                          "Account Name Error");
+        m_focus = kNameId;
+        return false;
+    }
     return true;
 }
 

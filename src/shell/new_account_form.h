@@ -3,6 +3,7 @@
 #include "model/money.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
 
     std::string name;    // edit 173
     std::string balance; // edit 172
+    // Whether another account window already has the file at a path (an unsaved new account
+    // has no file on disk yet).
+    std::function<bool(const std::string& path)> pathInUse;
 
     // Each returns true when the dialog ends.
     bool ok();

@@ -27,6 +27,8 @@ list(APPEND CORE_SOURCES
     shell/menus.cpp
     shell/program.h
     shell/frame_context.h
+    shell/window_placement.h
+    shell/window_placement.cpp
 )
 list(APPEND UI_SOURCES
     shell/frame_window.h

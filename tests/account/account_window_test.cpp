@@ -38,7 +38,7 @@ protected:
         frame->show();
     }
 
-    AccountWindow& open(int entries) {
+    AccountWindow& open(int entries, const std::string& name = "sample.cor") {
         DLL<Entry> list;
         const char* payees[] = {"Rent", "Groceries", "Electric Co.", "Paycheck", "Cash"};
         for (int i = 1; i <= entries; ++i) {
@@ -49,9 +49,9 @@ protected:
                                   "2026", payees[i % 5], std::to_string(1500 + 37 * i),
                                   i < entries - 3 ? 1 : 0));
         }
-        std::string path = dir.file("sample.cor");
+        std::string path = dir.file(name);
         EXPECT_EQ(WriteAccountFile(path, list, 250000, "", 0), 1);
-        host.openChoices.push_back(FileChoice{path, "sample.cor"});
+        host.openChoices.push_back(FileChoice{path, name});
         frame->onCommand(CmdOpen);
         AccountWindow* window = frame->activeAccountWindow();
         EXPECT_NE(window, nullptr);
@@ -179,7 +179,7 @@ TEST_F(AccountWindowTest, CopyThenPasteIntoAnotherAccount) {
     frame->onCommand(CmdCopy);
     EXPECT_EQ(first.state().modified, 0);
     EXPECT_TRUE(frame->accountMenuAction(CmdPaste)->isEnabled());
-    AccountWindow& second = open(2);
+    AccountWindow& second = open(2, "second.cor");
     frame->onCommand(CmdPaste);
     EXPECT_EQ(second.state().entries.count(), 6);
     EXPECT_EQ(second.state().modified, 1);

@@ -413,7 +413,7 @@ TEST_F(EditingTest, ToggleClearedInvertsOnlyTheContextEntry) {
         std::vector<Entry> entries = sample;
         entries[3].cleared = row.cleared;
         Load(one, entries);
-        EXPECT_EQ(ToggleClearedStatus(one, 4), EditRefresh::Repaint);
+        EXPECT_EQ(ToggleClearedStatus(one, 4), EditRefresh::Layout);
         std::vector<Entry> after = ToVector(one.entries);
         EXPECT_EQ(after[3].cleared, row.expected) << row.cleared;
         after[3].cleared = row.cleared;
@@ -430,11 +430,11 @@ TEST_F(EditingTest, ToggleClearedInvertsOnlyTheContextEntry) {
 TEST_F(EditingTest, StartBalanceMarksTheAccountModifiedEvenAfterQuit) {
     StartingBalanceForm form(host, state.startingBalance);
     ASSERT_TRUE(form.quit());
-    EXPECT_EQ(ChangeStartBalance(state, form.result()), EditRefresh::Repaint);
+    EXPECT_EQ(ChangeStartBalance(state, form.result()), EditRefresh::Layout);
     EXPECT_EQ(state.startingBalance, kStart);
     EXPECT_EQ(state.modified, 1);
 
-    EXPECT_EQ(ChangeStartBalance(state, -2550), EditRefresh::Repaint);
+    EXPECT_EQ(ChangeStartBalance(state, -2550), EditRefresh::Layout);
     EXPECT_EQ(state.startingBalance, -2550);
 }
 

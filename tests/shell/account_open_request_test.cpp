@@ -65,7 +65,7 @@ TEST(AccountOpenRequest, FileOpenAsksForAnAccountFile) {
     const FileDialogRequest& asked = host.fileRequests[0];
     EXPECT_EQ(asked.filterName, "Corvane Files");
     EXPECT_EQ(asked.filterPattern, "*.cor");
-    EXPECT_EQ(asked.defaultExtension, "txt");
+    EXPECT_EQ(asked.defaultExtension, "cor");
     EXPECT_TRUE(asked.promptCreate);
     EXPECT_FALSE(asked.promptOverwrite);
     EXPECT_EQ(asked.title, "");

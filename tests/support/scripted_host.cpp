@@ -17,6 +17,21 @@ MessageAnswer ScriptedHost::messageBox(const std::string& text, const std::strin
                : MessageAnswer::Yes;
 }
 
+int ScriptedHost::askChoice(const std::string& text, const std::string& caption,
+                            const std::vector<std::string>& buttons, int defaultButton, int,
+                            MessageIcon icon) {
+    messages.push_back({text, caption, MessageButtons::Ok, icon});
+    lastChoices = buttons;
+    if (onMessage)
+        onMessage(messages.back());
+    if (!choiceAnswers.empty()) {
+        int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
+    return defaultButton;
+}
+
 bool ScriptedHost::setClipboard(const std::vector<ClipItem>& items) {
     if (clipboardRefuses)
         return false;

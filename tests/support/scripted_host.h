@@ -28,6 +28,10 @@ public:
     std::vector<ShownMessage> messages;
     // Called when a message box shows, before it is answered (for example to check state).
     std::function<void(const ShownMessage&)> onMessage;
+    // Button indexes for the next askChoice questions; with none left the default button.
+    // Such a question is recorded in messages (with the Ok buttons) and its buttons here.
+    std::deque<int> choiceAnswers;
+    std::vector<std::string> lastChoices;
 
     std::vector<int> helpTopics; // -1 for the contents
     int helpQuits = 0;
@@ -44,6 +48,9 @@ public:
 
     MessageAnswer messageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageIcon icon) override;
+    int askChoice(const std::string& text, const std::string& caption,
+                  const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
+                  MessageIcon icon) override;
     void help(int topic) override { helpTopics.push_back(topic); }
     void helpContents() override { helpTopics.push_back(-1); }
     void helpQuit() override { ++helpQuits; }
