@@ -123,7 +123,7 @@ void AccountWindow::started() {
 }
 
 void AccountWindow::updateTitle() {
-    setWindowTitle(FromAnsi(ShownName(m_state)));
+    setWindowTitle(FromFileName(ShownName(m_state)));
 }
 
 void AccountWindow::checkSortMode() {

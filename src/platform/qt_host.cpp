@@ -181,7 +181,7 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
     dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
     if (!request.initialPath.empty())
-        dialog.selectFile(FromAnsi(request.initialPath));
+        dialog.selectFile(FromFileName(request.initialPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     QString path = dialog.selectedFiles().first();
@@ -192,13 +192,8 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
         if (answer != QMessageBox::Yes)
             return std::nullopt;
     }
-    std::optional<std::string> bytes = ToAnsi(path);
-    if (!bytes) {
-        QMessageBox::warning(parent, FromAnsi(request.title),
-                             QStringLiteral("Corvane cannot use this file name:\n%1").arg(path));
-        return std::nullopt;
-    }
-    return FileChoice{*bytes, ToAnsiLossy(QFileInfo(path).fileName())};
+    // The file system's bytes, whatever characters the name has.
+    return FileChoice{ToFileName(path), ToFileName(QFileInfo(path).fileName())};
 }
 
 class QtPrintJob : public PrintJob {

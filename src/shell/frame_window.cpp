@@ -135,7 +135,7 @@ void CorvaneFrame::buildFilePopupTail(MenuActions& menu) {
         add(menu.file->addSeparator());
         for (std::size_t i = 0; i < paths.size() && i < 3; ++i) {
             // The path as it is: no number, and an ampersand is not a mnemonic.
-            QAction* action = menu.file->addAction(FromAnsi(paths[i]).replace('&', "&&"));
+            QAction* action = menu.file->addAction(FromFileName(paths[i]).replace('&', "&&"));
             int id = CmdRecent1 + static_cast<int>(i);
             action->setData(id);
             menu.actions[id] = action;

@@ -1,4 +1,5 @@
 #include "model/account_file.h"
+#include "model/ansi_text.h"
 #include "model/atomic_file.h"
 #include "model/password_forms.h"
 #include "model/scramble.h"
@@ -377,4 +378,24 @@ TEST(AtomicSave, OnlyTemporariesNoRunningSaveHoldsAreRemoved) {
     sorted.push_back("home.cor");
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(Names(dir), sorted);
+}
+
+TEST(FileNames, AreFileSystemBytesAndShowIn8BitTextWhereTheyCan) {
+    const std::pair<std::string, std::string> shown[] = {
+        {"Caf\xc3\xa9.cor", "Caf\xe9.cor"},
+        {"\xe2\x82\xac.cor", "\x80.cor"},           // the euro sign has an 8-bit byte
+        {"\xe6\x97\xa5\xe6\x9c\xac.cor", "??.cor"}, // these have none
+        {"\xf0\x9f\x98\x80", "?"},                  // nor has a four-byte character
+        {"\xff\xfe.cor", "??.cor"},                 // bytes that are not UTF-8
+        {"a\xc3", "a?"},                            // cut inside a character
+        {"\xc0\xaf", "??"},                         // an over-long form of "/"
+    };
+    for (const auto& [bytes, text] : shown)
+        EXPECT_EQ(FileNameToAnsi(bytes), text) << bytes;
+    EXPECT_EQ(AnsiToFileName("Caf\xe9"), "Caf\xc3\xa9");
+    EXPECT_EQ(AnsiToFileName("\x80"), "\xe2\x82\xac");
+    std::string every;
+    for (int c = 1; c < 256; ++c)
+        every += static_cast<char>(c);
+    EXPECT_EQ(FileNameToAnsi(AnsiToFileName(every)), every);
 }
