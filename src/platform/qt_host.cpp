@@ -28,6 +28,16 @@ QString ClipFormatMimeType(const std::string& format) {
     return QStringLiteral("application/x-corvane-") + QString::fromStdString(format);
 }
 
+FileChoice FileChoiceFromPath(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return FileChoice{QFile::encodeName(absolute).toStdString(),
+                      QFile::encodeName(QFileInfo(absolute).fileName()).toStdString()};
+}
+
+QString PathForDisplay(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
 QtHost::QtHost() {
     EnsureResources();
 }
@@ -181,7 +191,7 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
     dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
     if (!request.initialPath.empty())
-        dialog.selectFile(FromFileName(request.initialPath));
+        dialog.selectFile(PathForDisplay(request.initialPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     QString path = dialog.selectedFiles().first();
@@ -192,8 +202,7 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
         if (answer != QMessageBox::Yes)
             return std::nullopt;
     }
-    // The file system's bytes, whatever characters the name has.
-    return FileChoice{ToFileName(path), ToFileName(QFileInfo(path).fileName())};
+    return FileChoiceFromPath(path);
 }
 
 class QtPrintJob : public PrintJob {

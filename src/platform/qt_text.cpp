@@ -2,8 +2,6 @@
 
 #include "model/ansi_text.h"
 
-#include <QFile>
-
 namespace corvane {
 
 namespace {
@@ -42,14 +40,6 @@ std::string ToAnsiLossy(const QString& text) {
     for (QChar c : text)
         bytes += toByte(c).value_or('?');
     return bytes;
-}
-
-QString FromFileName(std::string_view bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string ToFileName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 bool IsAnsiChar(QChar c) {

@@ -16,8 +16,4 @@ std::optional<std::string> ToAnsi(const QString& text);
 std::string ToAnsiLossy(const QString& text);
 bool IsAnsiChar(QChar c);
 
-// File names and paths are the file system's bytes; these give them to and from Qt.
-QString FromFileName(std::string_view bytes);
-std::string ToFileName(const QString& path);
-
 } // namespace corvane

@@ -14,7 +14,7 @@
 #include "model/password_forms.h"
 #include "model/scramble.h"
 #include "model/text_stream.h"
-#include "platform/qt_text.h"
+#include "platform/qt_host.h"
 #include "reminders/add_reminders_dialog.h"
 #include "reminders/reminder.h"
 #include "shell/account_open_request.h"
@@ -161,7 +161,7 @@ TEST(DataSafety, AnAccountOpensFromAFolderWithAnAccentedName) {
     // What the open dialog gives for ".../Dépenses/Café.cor".
     const QString chosen = QString::fromStdString(dir.path().string()) +
                            QStringLiteral("/D\u00e9penses/Caf\u00e9.cor");
-    const std::string path = ToFileName(chosen);
+    const std::string path = FileChoiceFromPath(chosen).path;
     EXPECT_NE(path.find("D\xc3\xa9penses/Caf\xc3\xa9.cor"), std::string::npos);
     std::filesystem::create_directory(dir.path() / "D\xc3\xa9penses");
     DLL<Entry> list;
@@ -174,7 +174,7 @@ TEST(DataSafety, AnAccountOpensFromAFolderWithAnAccentedName) {
     EXPECT_EQ(o.state.entries.count(), 4);
     EXPECT_TRUE(o.host.messages.empty());
     EXPECT_EQ(o.recent.paths(), std::vector<std::string>{path});
-    EXPECT_EQ(FromFileName(ShownName(o.state)), QStringLiteral("Caf\u00e9.cor")); // the title
+    EXPECT_EQ(PathForDisplay(ShownName(o.state)), QStringLiteral("Caf\u00e9.cor")); // the title
     o.state.startingBalance = 20;
     ASSERT_EQ(SaveAccount(o.state, o.host), 1);
     // Saved in place: no second file under an 8-bit name.
