@@ -1,5 +1,6 @@
 #include "account/account_state.h"
 
+#include "model/ansi_text.h"
 #include "platform/host.h"
 #include "shell/account_open_request.h"
 #include "shell/recent_files.h"
@@ -18,7 +19,7 @@ namespace {
 
 void Exclaim(Host& host, const std::string& format, const AccountState& state) {
     std::string text = format;
-    text.replace(text.find("%s"), 2, ShownName(state));
+    text.replace(text.find("%s"), 2, FileNameToAnsi(ShownName(state)));
     host.messageBox(text, "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
 }
 
@@ -45,7 +46,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
     OpenOutcome outcome;
     if (!request.openExisting) {
         state.passwordProtected = 0;
-        state.fileName = request.title.str() + ".cor";
+        state.fileName = AnsiToFileName(request.title.view()) + kAccountExtension;
         state.path = configDirectory + state.fileName.str();
         state.startingBalance = request.startingBalance;
         if (!ClaimNewAccount(state.guard, state.path.str(), state.fileName.str(), host)) {
@@ -146,8 +147,8 @@ bool QueryCloseAccount(AccountState& state, Host& host) {
     if (!state.modified)
         return true;
     MessageAnswer answer =
-        host.messageBox("Save current changes in " + ShownName(state) + "?", "Corvane 95",
-                        MessageButtons::YesNoCancel, MessageIcon::Question);
+        host.messageBox("Save current changes in " + FileNameToAnsi(ShownName(state)) + "?",
+                        "Corvane 95", MessageButtons::YesNoCancel, MessageIcon::Question);
     if (answer == MessageAnswer::Yes)
         return SaveAccount(state, host) == 1;
     return answer == MessageAnswer::No;

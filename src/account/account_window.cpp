@@ -10,6 +10,7 @@
 #include "model/password_dialog.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
+#include "platform/qt_host.h"
 #include "platform/qt_text.h"
 #include "shell/commands.h"
 #include "shell/frame_context.h"
@@ -129,7 +130,7 @@ void AccountWindow::started() {
 }
 
 void AccountWindow::updateTitle() {
-    QString title = FromAnsi(ShownName(m_state));
+    QString title = PathForDisplay(ShownName(m_state));
     if (m_state.guard.readOnly)
         title += QStringLiteral(" [Read-Only]");
     setWindowTitle(title);

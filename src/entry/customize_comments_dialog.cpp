@@ -2,6 +2,7 @@
 
 #include "entry/comment_list.h"
 #include "entry/customize_comments_form.h"
+#include "platform/qt_ansi_validator.h"
 #include "platform/qt_text.h"
 
 #include <QGridLayout>
@@ -20,18 +21,6 @@ QString idName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
-// Comments are stored as Windows-1252 bytes, so a character without one is refused as typed.
-class AnsiValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        for (QChar c : input)
-            if (!IsAnsiChar(c))
-                return Invalid;
-        return Acceptable;
-    }
-};
-
 } // namespace
 
 CustomizeCommentsDialog::CustomizeCommentsDialog(CustomizeCommentsForm& form, QWidget* parent)
@@ -41,7 +30,7 @@ CustomizeCommentsDialog::CustomizeCommentsDialog(CustomizeCommentsForm& form, QW
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(idName(kCustomizeNewCommentId));
-    m_edit->setValidator(new AnsiValidator(m_edit));
+    RefuseNonAnsi(m_edit);
     auto* editLabel = new QLabel(QStringLiteral("New Comment"), this);
     editLabel->setBuddy(m_edit);
 

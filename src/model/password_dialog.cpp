@@ -19,12 +19,15 @@ namespace corvane {
 
 namespace {
 
-QLineEdit* maskedEdit(QWidget* parent, const char* name, const std::string& text) {
+QLineEdit* maskedEdit(QWidget* parent, const char* name, const std::string& text,
+                      int limit = kPasswordEditLimit) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(kPasswordEditLimit);
-    RefuseNonAnsi(edit);
+    edit->setMaxLength(limit);
+    // A pasted control character is kept for the form, which refuses it with a message
+    // rather than change a password the user cannot see.
+    RefuseNonAnsi(edit, ControlChars::Keep);
     edit->setText(FromAnsi(text));
     return edit;
 }
@@ -68,7 +71,7 @@ PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Please enter your password below"), this));
-    m_password = maskedEdit(this, "password", m_form.password);
+    m_password = maskedEdit(this, "password", m_form.password, m_form.editLimit());
     layout->addWidget(m_password);
     QDialogButtonBox* buttons = okCancelHelp(this);
     layout->addWidget(buttons);

@@ -31,7 +31,7 @@ QString ClipFormatMimeType(const std::string& format) {
 FileChoice FileChoiceFromPath(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     return FileChoice{QFile::encodeName(absolute).toStdString(),
-                      ToAnsiLossy(QFileInfo(absolute).fileName())};
+                      QFile::encodeName(QFileInfo(absolute).fileName()).toStdString()};
 }
 
 QString PathForDisplay(std::string_view path) {
@@ -221,7 +221,7 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
     dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
     if (!request.initialPath.empty())
-        dialog.selectFile(FromAnsi(request.initialPath));
+        dialog.selectFile(PathForDisplay(request.initialPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     QString path = dialog.selectedFiles().first();

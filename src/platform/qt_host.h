@@ -52,7 +52,7 @@ private:
 
 // A file named by the user, as the open path takes it: the absolute path in the file system's
 // own bytes (never converted to the 8-bit set, so any file can be opened and saved again) and
-// the file name as a display text.
+// the file name in the same bytes (decoded only where it is shown).
 FileChoice FileChoiceFromPath(const QString& path);
 // A path in the file system's bytes, decoded for showing.
 QString PathForDisplay(std::string_view path);

@@ -1,5 +1,6 @@
 #include "shell/account_open_request.h"
 
+#include "model/ansi_text.h"
 #include "platform/host.h"
 #include "shell/new_account_form.h"
 #include "shell/recent_files.h"
@@ -77,14 +78,15 @@ bool PrepareRecentRequest(AccountOpenRequest& request, RecentFiles& recent, int 
 }
 
 std::string NewAccountPath(std::string_view configDirectory, std::string_view name) {
+    // The typed name is 8-bit text; the file's name is the file system's bytes.
     std::string path(configDirectory);
-    path += name;
+    path += AnsiToFileName(name);
     path += kAccountExtension;
     return path;
 }
 
 bool ApplyNewAccountPath(AccountOpenRequest& request, std::string_view configDirectory) {
-    const std::string title = request.title.str() + kAccountExtension;
+    const std::string title = AnsiToFileName(request.title.view()) + kAccountExtension;
     const std::string path = std::string(configDirectory) + title;
     if (title.size() > decltype(request.title)::capacity || path.size() > kAccountPathLimit)
         return false;

@@ -1,5 +1,6 @@
 #include "shell/new_account_form.h"
 
+#include "model/ansi_text.h"
 #include "platform/host.h"
 #include "shell/account_open_request.h"
 
@@ -51,7 +52,7 @@ bool NewAccountForm::checkName() {
         m_focus = kNameId;
         return false;
     }
-    if (name.size() >= kNameRefused || name.size() > maxNameLength()) {
+    if (name.size() >= kNameRefused || AnsiToFileName(name).size() > maxNameLength()) {
         m_host.messageBox("The account name is too long.  Please shorten it.",
                           "Account Name Error");
         m_focus = kNameId;

@@ -1,7 +1,5 @@
 #include "shell/recent_files.h"
 
-#include "model/ansi_text.h"
-
 #include "model/atomic_file.h"
 #include "model/text_stream.h"
 
@@ -64,8 +62,8 @@ bool RecentFiles::EnterFile(std::string_view title, std::string_view path) {
     // A cut path would name another file.
     if (path.size() > kPathLimit || path.find('\0') != path.npos)
         return false;
-    const std::string key = UpperAnsi(path);
-    auto samePath = [&](std::int32_t k) { return UpperAnsi(m_list.Get(k).path.view()) == key; };
+    // Linux file names are case-sensitive: "home.cor" and "Home.cor" are two files.
+    auto samePath = [&](std::int32_t k) { return m_list.Get(k).path.view() == path; };
 
     std::int32_t n = m_list.count();
     if (n >= 1 && samePath(1))

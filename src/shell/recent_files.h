@@ -31,7 +31,8 @@ public:
     // a line break or 0x1A is left out, as it could not be read back.
     bool Write(const std::string& configDirectory);
 
-    // Puts the file at the front; the same path in another case counts as the same file.
+    // Puts the file at the front; a path already in the list moves there (paths compare
+    // exactly, as the file system does).
     // A path too long for the record (or holding a NUL) is not entered: false.
     bool EnterFile(std::string_view title, std::string_view path);
 

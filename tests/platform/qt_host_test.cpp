@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -11,8 +12,11 @@
 #include <QTimer>
 
 #include "support/test_app.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace corvane;
 
@@ -121,4 +125,29 @@ TEST(QtHost, TodayIsTheClockDate) {
     CalendarDate today = host.today();
     QDate now = QDate::currentDate();
     EXPECT_EQ(today, (CalendarDate{now.year(), now.month(), now.day()}));
+}
+
+// The open dialog gives the file system's bytes of what was chosen, whatever its characters.
+TEST(QtHost, FileDialogGivesTheBytesOfAnAccentedPath) {
+    App();
+    corvane::test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "D\xc3\xa9penses");
+    corvane::test::WriteBytes(dir.path() / "D\xc3\xa9penses" / "Caf\xc3\xa9.cor", "corvane\n0\n");
+    const QString chosen = QString::fromStdString(dir.path().string()) +
+                           QStringLiteral("/D\u00e9penses/Caf\u00e9.cor");
+    QTimer::singleShot(0, [chosen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog makes it protected
+    });
+    QtHost host;
+    FileDialogRequest request;
+    request.filterName = "Corvane Files";
+    request.filterPattern = "*.cor";
+    request.promptCreate = true;
+    std::optional<FileChoice> choice = host.openFileDialog(request);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->path, dir.path().string() + "/D\xc3\xa9penses/Caf\xc3\xa9.cor");
+    EXPECT_EQ(choice->title, "Caf\xc3\xa9.cor");
 }

@@ -24,14 +24,14 @@ TEST(CommandLine, NamedFilesAreMadeAbsoluteAndKeepTheirBytes) {
     };
     const Case cases[] = {
         {{"corvane"}, {}, {}},
-        {{"corvane", "/a b/Épargne.cor"}, {"/a b/Épargne.cor"}, {"\xC9pargne.cor"}},
+        {{"corvane", "/a b/Épargne.cor"}, {"/a b/Épargne.cor"}, {"Épargne.cor"}},
         {{"corvane", "sub/x.cor", "y.cor"},
          {here + "/sub/x.cor", here + "/y.cor"},
          {"x.cor", "y.cor"}},
         // Options Qt left alone are no files; after "--" everything is.
         {{"corvane", "-unknown", "", "--", "-odd.cor"}, {here + "/-odd.cor"}, {"-odd.cor"}},
-        // A name with no 8-bit form still opens; only the title loses the letter.
-        {{"corvane", "/k/Ωmega.cor"}, {"/k/Ωmega.cor"}, {"?mega.cor"}},
+        // Titles are file names too: the file system's bytes, whatever the characters.
+        {{"corvane", "/k/Ωmega.cor"}, {"/k/Ωmega.cor"}, {"Ωmega.cor"}},
     };
     for (const Case& c : cases) {
         const std::vector<FileChoice> files = FilesFromCommandLine(c.arguments);

@@ -72,26 +72,22 @@ TEST(RecentFiles, EnterAndRemoveKeepTheMostRecentThreeInOrder) {
     }
 }
 
-TEST(RecentFiles, PathsInAnotherCaseAreTheSameFile) {
+TEST(RecentFiles, PathsCompareExactlyAsTheFileSystemDoes) {
     struct Row {
         std::vector<std::string> paths; // entered in turn, each with the title "t<n>"
         std::vector<std::string> expected;
         std::vector<std::string> titles;
     };
     const std::vector<Row> rows = {
-        // The first record stays exactly as it was, title included.
-        {{"/a/Home.cor", "/A/HOME.COR"}, {"/a/Home.cor"}, {"t0"}},
-        // A later record makes way for the new spelling.
-        {{"/a/Home.cor", "/b.cor", "/A/home.COR"}, {"/A/home.COR", "/b.cor"}, {"t2", "t1"}},
-        {{"/a/Home.cor", "/b.cor", "/c.cor", "/a/HOME.cor"},
-         {"/a/HOME.cor", "/c.cor", "/b.cor"},
-         {"t3", "t2", "t1"}},
-        // Accented Windows-1252 letters: é/É, š/Š, ÿ/Ÿ.
-        {{"/x/caf\xe9.cor", "/x/CAF\xc9.COR"}, {"/x/caf\xe9.cor"}, {"t0"}},
-        {{"/x/\x9a\xff.cor", "/y.cor", "/x/\x8a\x9f.cor"},
-         {"/x/\x8a\x9f.cor", "/y.cor"},
-         {"t2", "t1"}},
-        // Letters only: other characters must match exactly.
+        // Two files that differ only in case are two files.
+        {{"/a/home.cor", "/a/Home.cor"}, {"/a/Home.cor", "/a/home.cor"}, {"t1", "t0"}},
+        {{"/x/Caf\xc3\xa9.cor", "/x/CAF\xc3\x89.cor"},
+         {"/x/CAF\xc3\x89.cor", "/x/Caf\xc3\xa9.cor"},
+         {"t1", "t0"}},
+        // The same path again keeps its first record.
+        {{"/a/Home.cor", "/a/Home.cor"}, {"/a/Home.cor"}, {"t0"}},
+        // A later record moves to the front.
+        {{"/a/Home.cor", "/b.cor", "/a/Home.cor"}, {"/a/Home.cor", "/b.cor"}, {"t2", "t1"}},
         {{"/a/b_1.cor", "/a/b-1.cor"}, {"/a/b-1.cor", "/a/b_1.cor"}, {"t1", "t0"}},
     };
     for (const Row& row : rows) {
