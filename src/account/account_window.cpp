@@ -132,8 +132,10 @@ void AccountWindow::checkSortMode() {
 }
 
 void AccountWindow::writeStatus() {
-    std::array<std::string, 3> parts =
-        StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance);
+    writeStatusParts(StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance));
+}
+
+void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
     for (int i = 0; i < 3; ++i)
         m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
 }
@@ -171,19 +173,23 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-void AccountWindow::refreshLayout(bool withStatus) {
+RegisterSummary AccountWindow::refreshLayout(bool withStatus) {
     Program& program = m_frame.program();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
     painter.setFont(m_view->font());
     QtCanvas canvas(painter);
-    m_excessWidth = ExcessWidth(canvas, m_charWidth, m_view->width(), program.registerWidths,
-                                m_state.sortMode, m_state.startingBalance, m_state.entries,
-                                MakeDisplayChoice(program.settings.chronologicalDisplay));
+    // One walk gives the widths and the status bar.
+    const RegisterSummary summary =
+        SummarizeRegister(canvas, m_state.sortMode, m_state.startingBalance, m_state.entries);
+    ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
+    m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
+                             MakeDisplayChoice(program.settings.chronologicalDisplay));
     setBars();
     if (withStatus)
-        writeStatus();
+        writeStatusParts(StatusTexts(m_state.sortMode, summary));
     m_view->update();
+    return summary;
 }
 
 void AccountWindow::setBars() {
@@ -227,14 +233,14 @@ void AccountWindow::resizeEvent(QResizeEvent* event) {
 void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
-    refreshLayout(false);
+    const RegisterSummary summary = refreshLayout(false);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
     m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
     updatePaste();
-    writeStatus();
+    writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }
 
 void AccountWindow::deactivated() {

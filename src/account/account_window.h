@@ -43,7 +43,8 @@ public:
     int charWidth() const { return m_charWidth; }
 
     // After any change of the entries, the sort mode or the starting balance.
-    void refreshLayout(bool withStatus = true);
+    // Returns what the walk over the entries found.
+    RegisterSummary refreshLayout(bool withStatus = true);
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();
@@ -70,6 +71,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void writeStatusParts(const std::array<std::string, 3>& parts);
     void updateTitle();
     void checkSortMode();
     void selectionChanged();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,8 +16,9 @@ namespace corvane {
 // and Seek. No operation checks its position: that is the caller's job.
 template <typename T> class DLL {
     struct Node {
-        Node* prev = nullptr;
+        Node* prev = nullptr; // null while the node waits in the free list
         T element{};
+        std::uint32_t slot = 0; // where the node is in memory order, while a sort runs
         Node* next = nullptr;
     };
 
@@ -41,6 +44,46 @@ public:
         Seek(position);
         return m_cursor->element;
     }
+
+    // Whole-list walks that read the elements where they are, first to last, without copying
+    // them or moving the cursor.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const Node* node = m_head->next; node != m_tail; node = node->next)
+            visit(node->element);
+    }
+    // The same for changing elements in place (what Replace does, without the copies).
+    template <typename Visit> void forEachMutable(Visit visit) {
+        for (Node* node = m_head->next; node != m_tail; node = node->next)
+            visit(node->element);
+    }
+
+    class const_iterator {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T&;
+        using pointer = const T*;
+        using iterator_category = std::bidirectional_iterator_tag;
+        const_iterator() = default;
+        reference operator*() const { return m_node->element; }
+        pointer operator->() const { return &m_node->element; }
+        const_iterator& operator++() {
+            m_node = m_node->next;
+            return *this;
+        }
+        const_iterator& operator--() {
+            m_node = m_node->prev;
+            return *this;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        friend class DLL;
+        explicit const_iterator(const Node* node) : m_node(node) {}
+        const Node* m_node = nullptr;
+    };
+    const_iterator begin() const { return const_iterator(m_head->next); }
+    const_iterator end() const { return const_iterator(m_tail); }
 
     void Replace(std::int32_t position, const T& element) {
         Seek(position);
@@ -99,48 +142,136 @@ public:
         while (m_count > 0)
             Remove(m_count);
         m_blocks.clear();
+        m_blockSizes.clear();
         m_free = nullptr;
         m_blockSize = m_blockUsed = 0;
     }
 
-    // Reorders the elements without copying them: makeKey(element) is called once per element
-    // (the element stays where it is while this runs, so a key may point at it), then the
-    // nodes are relinked in the stable order that compare (negative, 0 or positive, like
-    // strcmp) gives their keys.
+    // Reorders the elements by their keys: makeKey(element) is called once per element (the
+    // element stays where it is until the keys are compared, so a key may point at it), then
+    // the elements come in the stable order that compare (negative, 0 or positive, like strcmp)
+    // gives their keys. Afterwards the elements lie in memory in list order, so that the walks
+    // that follow read memory straight through instead of hopping about it.
     template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
         using Key = decltype(makeKey(std::declval<const T&>()));
-        std::vector<std::pair<Key, Node*>> order;
+        struct Item {
+            Key key;
+            std::uint32_t index; // list position before the sort: the stable tie-break
+            Node* node;
+        };
+        std::vector<Item> order;
         order.reserve(static_cast<std::size_t>(m_count));
+        std::uint32_t index = 0;
         for (Node* node = m_head->next; node != m_tail; node = node->next)
-            order.emplace_back(makeKey(node->element), node);
+            order.push_back(Item{makeKey(node->element), index++, node});
 
+        auto before = [&](const Item& a, const Item& b) {
+            const int c = compare(a.key, b.key);
+            return c != 0 ? c < 0 : a.index < b.index;
+        };
         // A list read from a file comes back in exactly reverse order: turn it round instead of
         // sorting it, and put runs of equal elements back in their first order, as a stable
         // sort would leave them.
         bool descending = true, ties = false;
         for (std::size_t i = 1; i < order.size() && descending; ++i) {
-            int c = compare(order[i - 1].first, order[i].first);
+            int c = compare(order[i - 1].key, order[i].key);
             descending = c >= 0;
             ties = ties || c == 0;
         }
-        auto before = [&](const auto& a, const auto& b) { return compare(a.first, b.first) < 0; };
         if (descending) {
             std::reverse(order.begin(), order.end());
             for (auto run = order.begin(); ties && run != order.end();) {
                 auto end = std::next(run);
-                while (end != order.end() && !before(*run, *end))
+                while (end != order.end() && compare(run->key, end->key) == 0)
                     ++end;
                 std::reverse(run, end);
                 run = end;
             }
-        } else if (!std::is_sorted(order.begin(), order.end(), before)) {
-            std::stable_sort(order.begin(), order.end(), before);
+        } else {
+            sortItems(order, before);
+        }
+        placeInOrder(order);
+    }
+
+    // Node hops made by Seek since construction; lets tests see that walks stay short.
+    std::uint64_t walkSteps() const { return m_steps; }
+
+private:
+    // A list that is already in a few sorted runs (an edit adds or changes a few elements of a
+    // sorted list) is merged in linear time; anything else is sorted outright.
+    template <typename Item, typename Before>
+    static void sortItems(std::vector<Item>& order, Before before) {
+        std::vector<std::size_t> runs = {0};
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (before(order[i], order[i - 1])) {
+                runs.push_back(i);
+                if (runs.size() > 16)
+                    break;
+            }
+        }
+        if (runs.size() > 16) {
+            std::sort(order.begin(), order.end(), before);
+            return;
+        }
+        runs.push_back(order.size());
+        while (runs.size() > 2) {
+            std::vector<std::size_t> merged = {0};
+            for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+                if (r + 2 < runs.size()) {
+                    std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
+                                       before);
+                    merged.push_back(runs[r + 2]);
+                } else {
+                    merged.push_back(runs[r + 1]);
+                }
+            }
+            runs = std::move(merged);
+        }
+    }
+
+    // Moves the elements so that the i-th of order sits in the i-th occupied node in memory,
+    // then links the nodes in memory order. Each element is moved at most once (cycles of the
+    // permutation are followed), and nothing is allocated but two small arrays.
+    template <typename Item> void placeInOrder(const std::vector<Item>& order) {
+        std::vector<Node*> homes;
+        homes.reserve(order.size());
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            Node* block = m_blocks[b].get();
+            const std::size_t used = b + 1 == m_blocks.size() ? m_blockUsed : m_blockSizes[b];
+            for (std::size_t i = 0; i < used; ++i) {
+                if (block[i].prev) {
+                    block[i].slot = static_cast<std::uint32_t>(homes.size());
+                    homes.push_back(&block[i]);
+                }
+            }
+        }
+        std::vector<bool> placed(homes.size(), false);
+        for (std::size_t r = 0; r < order.size(); ++r) {
+            if (placed[r])
+                continue;
+            placed[r] = true;
+            if (order[r].node == homes[r])
+                continue;
+            T carried = std::move(homes[r]->element);
+            std::size_t j = r;
+            for (;;) {
+                const std::size_t from = order[j].node->slot;
+                if (from == r) {
+                    homes[j]->element = std::move(carried);
+                    break;
+                }
+                homes[j]->element = std::move(homes[from]->element);
+                placed[from] = true;
+                j = from;
+            }
         }
         Node* previous = m_head;
-        for (auto& item : order) {
-            previous->next = item.second;
-            item.second->prev = previous;
-            previous = item.second;
+        for (Node* node : homes) {
+            previous->next = node;
+            node->prev = previous;
+            previous = node;
         }
         previous->next = m_tail;
         m_tail->prev = previous;
@@ -148,10 +279,6 @@ public:
         m_cursorPosition = 0;
     }
 
-    // Node hops made by Seek since construction; lets tests see that walks stay short.
-    std::uint64_t walkSteps() const { return m_steps; }
-
-private:
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list.
@@ -167,11 +294,13 @@ private:
             constexpr std::size_t largest = std::max<std::size_t>(16, (64 * 1024) / sizeof(Node));
             m_blockSize = m_blocks.empty() ? 16 : std::min(m_blockSize * 2, largest);
             m_blocks.push_back(std::make_unique<Node[]>(m_blockSize));
+            m_blockSizes.push_back(m_blockSize);
             m_blockUsed = 0;
         }
         return &m_blocks.back()[m_blockUsed++];
     }
     void release(Node* node) {
+        node->prev = nullptr;
         node->next = m_free;
         m_free = node;
     }
@@ -194,6 +323,7 @@ private:
     std::int32_t m_cursorPosition = 0;
     std::uint64_t m_steps = 0;
     std::vector<std::unique_ptr<Node[]>> m_blocks;
+    std::vector<std::size_t> m_blockSizes;
     std::size_t m_blockSize = 0;
     std::size_t m_blockUsed = 0;
     Node* m_free = nullptr;
