@@ -13,6 +13,7 @@
 #include "shell/program.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
@@ -97,10 +98,28 @@ bool AccountWindow::create() {
     Program& program = m_frame.program();
     AccountOpenRequest& request = program.openRequest;
     m_isNew = !request.openExisting;
+    // A file this size takes a second or more to read, sort and lay out: the busy pointer, and
+    // for several seconds' worth the progress window; neither while the password is asked.
+    std::unique_ptr<BusyIndicator> busy;
+    auto startBusy = [&] {
+        if (!request.openExisting)
+            return;
+        const qint64 size = QFileInfo(FromAnsi(request.path.view())).size();
+        if (size >= kBusyFileBytes)
+            busy = m_frame.host().busy("Opening " + request.title.str() + "...",
+                                       size >= kProgressFileBytes);
+    };
+    startBusy();
     OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
-                                      program.recentFiles, [this](const std::string& stored) {
-                                          return RunPasswordPrompt(this, m_frame.host(), stored);
+                                      program.recentFiles, [&](const std::string& stored) {
+                                          busy.reset();
+                                          int typed = RunPasswordPrompt(this, m_frame.host(), stored);
+                                          if (typed)
+                                              startBusy();
+                                          return typed;
                                       });
+    if (outcome == OpenOutcome::Failed)
+        busy.reset();
     m_frame.recentFilesChanged();
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     if (outcome == OpenOutcome::Failed)
@@ -111,6 +130,8 @@ bool AccountWindow::create() {
     m_frame.enableCommand(CmdUndoPurge, false);
     m_frame.enableCommand(CmdUndo, false);
     m_created = true;
+    if (busy)
+        busy->progress(2, 3); // read and sorted; the layout is left
     refreshLayout();
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
@@ -120,6 +141,12 @@ bool AccountWindow::create() {
 void AccountWindow::started() {
     if (m_isNew)
         onCommand(CmdAddEntries);
+}
+
+std::unique_ptr<BusyIndicator> AccountWindow::busyIfLarge() {
+    if (m_state.entries.count() < kBusyEntries)
+        return nullptr;
+    return m_frame.host().busy(std::string(), false);
 }
 
 void AccountWindow::updateTitle() {
@@ -175,6 +202,7 @@ HeadingStyle AccountWindow::headingStyle() const {
 
 RegisterSummary AccountWindow::refreshLayout(bool withStatus) {
     Program& program = m_frame.program();
+    std::unique_ptr<BusyIndicator> busy = busyIfLarge();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
     painter.setFont(m_view->font());
@@ -260,9 +288,11 @@ void AccountWindow::focusInEvent(QFocusEvent* event) {
 void AccountWindow::onCommand(int command) {
     Host& host = m_frame.host();
     switch (command) {
-    case CmdSave:
+    case CmdSave: {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SaveAccount(m_state, host);
         return;
+    }
     case CmdSaveAs:
         if (SaveAccountAs(m_state, host, m_frame.program().recentFiles)) {
             updateTitle();
@@ -289,10 +319,13 @@ void AccountWindow::onCommand(int command) {
     case CmdSortReverseChronological:
     case CmdSortByType:
     case CmdSortByComments:
+    {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SortAccount(m_state, command);
         checkSortMode();
         refreshLayout();
         return;
+    }
     case CmdRedisplay:
         refreshLayout(false);
         return;
