@@ -32,7 +32,7 @@ struct AccountState {
     std::int32_t hPixelOffset = 0;
     std::int32_t vScrollPos = 0;
     std::int32_t hScrollPos = 0;
-    FixedText<15> password;
+    FixedText<kStoredPasswordLimit + 1> password; // every character a password line holds
     FixedText<261> path;
     FixedText<513> fileName;
 };

@@ -2,23 +2,48 @@
 
 #include "model/atomic_file.h"
 #include "model/scramble.h"
+#include "model/storable.h"
 #include "model/text_stream.h"
 #include "platform/host.h"
 
+#include <algorithm>
+#include <new>
+
 namespace corvane {
+
+namespace {
+
+// A word of the entry line ends at the first blank or control character there is, and the
+// reader keeps only its first `keep` characters: the writer stops at the same places, so
+// what it writes is what the reader gives back.
+void appendWord(std::string& line, std::string_view text, std::size_t keep) {
+    std::size_t n = 0;
+    while (n < text.size() && n < keep && text[n] != ' ' && !IsControlChar(text[n]))
+        ++n;
+    line.append(text.data(), n);
+    line += ' ';
+}
+
+} // namespace
 
 std::string EntryLine(const Entry& e) {
     std::string line;
     line.reserve(112);
-    line.append(e.checkNumber.view()).append(" ");
-    line.append(e.month.view()).append(" ");
-    line.append(e.day.view()).append(" ");
-    line.append(e.year.view()).append(" ");
-    line.append(std::to_string(e.comment.size())).append(" ");
-    line.append(e.comment.view()).append(" ");
-    line.append(e.cleared ? "Cleared" : "UnCleared").append(" ");
+    appendWord(line, e.checkNumber.view(), 9);
+    appendWord(line, e.month.view(), 2);
+    appendWord(line, e.day.view(), 2);
+    appendWord(line, e.year.view(), 4);
+    std::string_view comment = e.comment.view().substr(0, 30);
+    line.append(std::to_string(comment.size())).append(" ");
+    const std::size_t at = line.size();
+    line.append(comment);
+    if (HasControlChar(comment))
+        std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), IsControlChar,
+                        ' ');
+    line.append(e.cleared ? " Cleared " : " UnCleared ");
     line.append(TypeKeyword(e.type)).append(" ");
-    line.append(e.amount.view());
+    appendWord(line, e.amount.view(), 19);
+    line.pop_back();
     return line;
 }
 
@@ -86,8 +111,11 @@ std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
     };
     TextWriter out;
     out.writeLine(hasPassword ? "corvanep" : "corvane");
-    if (hasPassword)
-        out.writeLine(transform(password));
+    if (hasPassword) {
+        std::string kept = RemoveControlChars(password);
+        kept.resize(std::min(kept.size(), kStoredPasswordLimit));
+        out.writeLine(transform(kept));
+    }
     out.writeLine(transform(LongToText(startingBalance)));
     for (std::int32_t p = 1; p <= entries.count(); ++p) {
         out.write(transform(EntryLine(entries.Get(p))));
@@ -103,63 +131,200 @@ int WriteAccountFile(const std::string& path, DLL<Entry>& entries, Cents startin
     return WriteFileAtomically(path, bytes) ? 1 : 0;
 }
 
+namespace {
+
+// The password line. An older build let a pasted line feed, CR or 0x1A into a password and
+// wrote it into the line itself; such a line is taken back from its raw bytes (the 80
+// characters that ScrambleLine made, with the writer's CR LF for each line feed undone), so
+// that the file still opens.
+std::string ReadPasswordLine(TextReader& in, AccountReadReport& report) {
+    const std::string_view raw = in.rawRest();
+    std::string_view line;
+    bool terminated = false;
+    std::string password;
+    if (!in.readLine(line, kAccountLineKeep, &terminated)) {
+        ++report.unreadLines;
+        return password;
+    }
+    if (UnscrambleWholeLine(line, password))
+        return password;
+    std::string scrambled;
+    std::size_t i = 0;
+    while (scrambled.size() < 80 && i < raw.size()) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+            scrambled += '\n';
+            i += 2;
+        } else {
+            scrambled += raw[i++];
+        }
+    }
+    std::size_t end = i;
+    while (end < raw.size() && raw[end] == '\r')
+        ++end;
+    std::string recovered;
+    if ((end == raw.size() || raw[end] == '\n') && UnscrambleWholeLine(scrambled, recovered)) {
+        // Continue after the recovered line; the reader already passed the first part of it.
+        const std::size_t consumed = raw.size() - in.rawRest().size();
+        in.skipRaw(std::min(end + 1, raw.size()) - std::min(consumed, end + 1));
+        return recovered;
+    }
+    ++report.unreadLines;
+    return UnscrambleLine(line);
+}
+
+// A plain entry line that ends with its cleared word, a type and an amount: a last line cut
+// short almost always fails this.
+bool WholeEntryLine(std::string_view line) {
+    if (!line.empty() && line.back() == ' ')
+        line.remove_suffix(1);
+    std::size_t amountAt = line.rfind(' ');
+    if (amountAt == std::string_view::npos)
+        return false;
+    std::string_view amount = line.substr(amountAt + 1);
+    if (amount.empty() ||
+        !std::all_of(amount.begin(), amount.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    line = line.substr(0, amountAt);
+    std::size_t typeAt = line.rfind(' ');
+    if (typeAt == std::string_view::npos || typeAt + 1 == line.size())
+        return false;
+    line = line.substr(0, typeAt);
+    return line.ends_with(" Cleared") || line.ends_with(" UnCleared");
+}
+
+bool WholeNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix(1);
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
-                      std::string& password, int& hasPassword, const PasswordPrompt& prompt) {
-    TextReader in(std::move(bytes));
+                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
+                      AccountReadReport* reportOut) {
+    AccountReadReport report;
+    TextReader in(std::move(bytes), 0, true);
     std::string word = in.readWord(kAccountLineKeep);
     if (word != "corvane" && word != "corvanep")
         return 0;
     in.skipChar();
     const bool protectedFile = word == "corvanep";
 
-    std::string_view line;
-    std::string unscrambled;
-    bool terminated = false;
-    auto nextLine = [&]() {
-        return in.readLine(line, kAccountLineKeep, &terminated) && terminated;
-    };
-
     if (protectedFile) {
-        password = nextLine() ? UnscrambleLine(line) : std::string();
+        password = ReadPasswordLine(in, report);
         if (!prompt || !prompt(password)) {
             password.clear();
             return -1;
         }
+        // What the prompt accepted: the stored password without the control characters
+        // that no saved password may hold any more.
+        if (HasControlChar(password))
+            password = RemoveControlChars(password);
     }
 
-    if (nextLine())
-        startingBalance = ParseLong(protectedFile ? UnscrambleLine(line) : line);
-    else
-        startingBalance = 0;
+    std::string_view line;
+    std::string unscrambled;
+    bool terminated = false;
+    startingBalance = 0;
+    if (in.readLine(line, kAccountLineKeep, &terminated)) {
+        if (protectedFile) {
+            const bool whole = UnscrambleWholeLine(line, unscrambled);
+            if (whole || terminated)
+                startingBalance = ParseLong(unscrambled);
+            if (!whole)
+                ++report.unreadLines;
+        } else if (terminated || WholeNumber(line)) {
+            startingBalance = ParseLong(line);
+        } else {
+            ++report.unreadLines;
+        }
+    }
 
-    while (nextLine() && !line.empty()) {
+    while (in.readLine(line, kAccountLineKeep, &terminated)) {
+        // Blank lines hold nothing; the entries after one are still read.
+        if (line.empty())
+            continue;
         if (protectedFile) {
             if (line.back() == ' ')
                 line.remove_suffix(1);
-            unscrambled = UnscrambleLine(line);
+            // A damaged line is left out and counted; the entries after it are kept.
+            if (!UnscrambleWholeLine(line, unscrambled)) {
+                ++report.unreadLines;
+                continue;
+            }
             line = unscrambled;
-            // A damaged protected line reads as empty and, like an empty line, ends the list.
-            if (line.empty())
-                break;
+        } else if (!terminated && !WholeEntryLine(line)) {
+            // A last line without its line feed is used only when it is whole.
+            ++report.unreadLines;
+            continue;
         }
-        entries.Insert(0, ParseEntryLine(line));
+        Entry e = ParseEntryLine(line);
+        if (HasControlChar(line))
+            e = StorableEntry(e);
+        entries.Insert(0, e);
     }
     hasPassword = protectedFile ? 1 : 0;
+    if (reportOut)
+        *reportOut = report;
     return 1;
+}
+
+std::string UnreadLinesMessage(std::int32_t unreadLines) {
+    if (unreadLines == 1)
+        return "1 line of this account could not be read and is left out.  The entries that "
+               "could be read are shown.  Saving will write the account without that line; "
+               "keep a copy of the file first if you need it.";
+    return std::to_string(unreadLines) +
+           " lines of this account could not be read and are left out.  The entries that could "
+           "be read are shown.  Saving will write the account without those lines; keep a copy "
+           "of the file first if you need them.";
 }
 
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    FileReadResult read;
+    try {
+        read = ReadRegularFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        read = FileReadResult::TooLarge;
+    }
+    switch (read) {
+    case FileReadResult::Read:
+        break;
+    case FileReadResult::NotRegular:
+        host.messageBox("This is not an account file: Corvane opens only ordinary files, not "
+                        "folders, devices or pipes.",
+                        "Error");
+        return 0;
+    case FileReadResult::TooLarge:
+        host.messageBox("This file is far larger than any account file; Corvane did not read it.",
+                        "Error");
+        return 0;
+    default:
         host.messageBox("Error Reading File", "Error");
         return 0;
     }
-    int result = ParseAccountBytes(std::move(bytes), entries, startingBalance, password,
-                                   hasPassword, prompt);
+    AccountReadReport report;
+    int result;
+    try {
+        result = ParseAccountBytes(std::move(bytes), entries, startingBalance, password,
+                                   hasPassword, prompt, &report);
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        host.messageBox("There is not enough memory to open this account.", "Error");
+        return 0;
+    }
     if (result == 0)
         host.messageBox("Error Reading File", "Error");
+    if (result == 1)
+        RemoveAbandonedSavesBeside(path); // what saves killed before left beside the account
+    if (result == 1 && report.unreadLines > 0)
+        host.messageBox(UnreadLinesMessage(report.unreadLines), "Damaged Account",
+                        MessageButtons::Ok, MessageIcon::Warning);
     return result == 1 ? 1 : 0;
 }
 

@@ -15,6 +15,9 @@ class Host;
 
 // Longest line the reader keeps; the rest of a longer line is skipped.
 inline constexpr std::size_t kAccountLineKeep = 149;
+// Longest password a password line holds: its length, a space and the password fill the 149
+// characters the reader keeps.
+inline constexpr std::size_t kStoredPasswordLimit = 145;
 
 // The account's entry line: check number, month, day, year, comment length, comment,
 // Cleared/UnCleared, type keyword and amount, separated by single spaces.
@@ -23,7 +26,9 @@ std::string EntryLine(const Entry& e);
 Entry ParseEntryLine(std::string_view line);
 
 // The whole file as it goes to disk. pad makes the padding of protected lines repeatable;
-// without it the padding is random (the reader ignores it either way).
+// without it the padding is random (the reader ignores it either way). Nothing is written that
+// would read back differently: entry lines are written as StorableEntry gives them, and a
+// password loses any control character and is cut to kStoredPasswordLimit.
 std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
                              const std::string& password, int hasPassword,
                              std::minstd_rand* pad = nullptr);
@@ -38,15 +43,28 @@ using PasswordPrompt = std::function<int(const std::string& storedPassword)>;
 
 // Reads an account: entries are inserted at the front of the list, so they come out in
 // reverse file order until the caller sorts them. Returns 1 when read; 0 when the file could
-// not be read or is not an account file (after "Error Reading File"), or when the password
-// was not confirmed (the password text is then empty).
+// not be read or is not an account file (after "Error Reading File", or a plainer message for
+// a folder, a device or a huge file), or when the password was not confirmed (the password
+// text is then empty). When lines had to be left out, a warning says how many before the
+// account can be saved over them.
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt);
 
+// What reading left out: lines that could not be read (a damaged protected line, a last
+// line cut short, a password or balance line that is not whole). Blank lines do not count.
+struct AccountReadReport {
+    std::int32_t unreadLines = 0;
+};
+
 // The same reading on bytes already in memory; no message is shown. Returns 1 when read, 0
-// when the bytes are not an account, -1 when the password was not confirmed.
+// when the bytes are not an account, -1 when the password was not confirmed. Every entry
+// that can be read is kept; report, when given, says how many lines could not be.
 int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
-                      std::string& password, int& hasPassword, const PasswordPrompt& prompt);
+                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
+                      AccountReadReport* report = nullptr);
+
+// The warning shown after an account was opened with lines left out.
+std::string UnreadLinesMessage(std::int32_t unreadLines);
 
 } // namespace corvane

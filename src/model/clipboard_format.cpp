@@ -1,6 +1,7 @@
 #include "model/clipboard_format.h"
 
 #include "model/money.h"
+#include "model/storable.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -118,6 +119,9 @@ std::vector<Entry> ParseCorvaneClipText(std::string_view data) {
         e.year = *f[3];
         e.comment = comment;
         e.amount = *f[5];
+        // Over-long date fields (123/123/12345) would come back cut on the next open.
+        if (!EntryFitsFile(e))
+            continue;
         entries.push_back(e);
     }
     return entries;

@@ -1,18 +1,27 @@
 #include "model/password_forms.h"
 
+#include "model/storable.h"
 #include "platform/host.h"
+
+#include <algorithm>
 
 namespace corvane {
 
 PasswordPromptForm::PasswordPromptForm(Host& host, std::string storedPassword)
     : m_host(host), m_stored(std::move(storedPassword)) {}
 
+int PasswordPromptForm::editLimit() const {
+    return std::max(kPasswordEditLimit, static_cast<int>(m_stored.size()));
+}
+
 bool PasswordPromptForm::ok() {
     if (password.empty()) {
         m_host.messageBox("Please enter a password ", "Need Password");
         return false;
     }
-    if (password != m_stored) {
+    // Control characters count for nothing: an older build stored a pasted line feed or
+    // 0x1A with the password, and the file must open with what the user typed then or now.
+    if (password != m_stored && RemoveControlChars(password) != RemoveControlChars(m_stored)) {
         m_host.messageBox("Incorrect, please enter again.  Don't forget to use the correct case.",
                           "Incorrect Password");
         return false;
@@ -49,6 +58,10 @@ bool FilePasswordForm::ok() {
         m_host.messageBox("Please type the password in both the password and confirmation "
                           "fields ",
                           "Insufficient Information");
+        return false;
+    }
+    if (HasControlChar(password) || HasControlChar(confirmation)) {
+        m_host.messageBox(kPasswordControlMessage, "Invalid Password");
         return false;
     }
     if (password.size() > static_cast<std::size_t>(kPasswordMaxLength)) {

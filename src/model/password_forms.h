@@ -12,6 +12,10 @@ inline constexpr int kPasswordMaxLength = 10;
 // is answered with a message instead of being cut silently.
 inline constexpr int kPasswordEditLimit = 20;
 
+inline constexpr const char* kPasswordControlMessage =
+    "A password cannot hold a line feed, a tab or another control character.  Please type it "
+    "again without them.";
+
 // "PasswordDialog": asks for the password of a protected file until it is typed exactly or
 // the user cancels.
 class PasswordPromptForm {
@@ -26,6 +30,8 @@ public:
     void help();
 
     int result() const { return m_result; }
+    // The edit takes the whole stored password, however long the file made it.
+    int editLimit() const;
 
 private:
     Host& m_host;

@@ -63,20 +63,44 @@ std::string ScrambleLine(std::string_view text) {
     return ScrambleLine(text, pad);
 }
 
-std::string UnscrambleLine(std::string_view text) {
-    std::string s(text);
+namespace {
+
+// The unswapped, unsubstituted line, its text and whether the text is whole.
+bool unscramble(std::string_view text, std::string& s, std::string_view& out) {
+    s.assign(text);
     substitute(s);
     swapHalves(s);
+    out = {};
     std::size_t space = s.find(' ');
     if (space == std::string::npos || space == 0 || space > 10)
-        return {};
+        return false;
     std::string_view digits = std::string_view(s).substr(0, space);
     for (char c : digits)
         if (c < '0' || c > '9')
-            return {};
+            return false;
     std::int64_t length = ParseLong(digits);
     std::string_view rest = std::string_view(s).substr(space + 1);
-    return std::string(rest.substr(0, static_cast<std::size_t>(length)));
+    out = rest.substr(0, static_cast<std::size_t>(length));
+    if (static_cast<std::uint64_t>(length) > rest.size())
+        return false;
+    return static_cast<std::uint64_t>(length) == rest.size() ? s.size() >= 80 : s.size() == 80;
+}
+
+} // namespace
+
+std::string UnscrambleLine(std::string_view text) {
+    std::string s;
+    std::string_view out;
+    unscramble(text, s, out);
+    return std::string(out);
+}
+
+bool UnscrambleWholeLine(std::string_view text, std::string& out) {
+    std::string s;
+    std::string_view view;
+    bool whole = unscramble(text, s, view);
+    out.assign(view);
+    return whole;
 }
 
 } // namespace corvane

@@ -17,6 +17,10 @@ std::string ScrambleLine(std::string_view text);
 
 // Undoes ScrambleLine. A damaged line (no length prefix) gives the empty text.
 std::string UnscrambleLine(std::string_view text);
+// Undoes ScrambleLine and tells whether the line is whole: a length prefix, that many
+// characters after it, and exactly 80 characters when padded (as ScrambleLine pads). A line
+// cut short, joined or altered almost always fails this. out is the text when true.
+bool UnscrambleWholeLine(std::string_view text, std::string& out);
 
 // The substitution alone; exposed for tests.
 char SubstituteChar(char c);

@@ -17,6 +17,8 @@ list(APPEND CORE_SOURCES
     model/scramble.cpp
     model/account_file.h
     model/account_file.cpp
+    model/storable.h
+    model/storable.cpp
     model/sort.h
     model/sort.cpp
     model/clipboard_format.h

@@ -1,9 +1,11 @@
 #include "model/text_stream.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -29,6 +31,21 @@ bool isBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 } // namespace
+
+TextReader::TextReader(std::string bytes, std::size_t start, bool innerEndBytesAreData)
+    : m_text(std::move(bytes)), m_pos(std::min(start, m_text.size())) {
+    std::size_t eof = m_text.find('\x1a', m_pos);
+    if (innerEndBytesAreData) {
+        // Walk back over the trailing 0x1A bytes and blanks: the first 0x1A among them ends
+        // the text, any earlier one is data.
+        std::size_t end = m_text.size();
+        while (end > m_pos && (m_text[end - 1] == '\x1a' || isBlank(m_text[end - 1])))
+            --end;
+        eof = m_text.find('\x1a', end);
+    }
+    if (eof != std::string::npos)
+        m_text.resize(eof);
+}
 
 bool TextReader::atEnd() {
     // Carriage returns are not there for the reader, so trailing ones do not make a line.
@@ -101,28 +118,72 @@ bool TextReader::skipChar() {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return false;
+std::string_view TextReader::rawRest() const {
+    return std::string_view(m_text).substr(m_pos);
+}
+
+void TextReader::skipRaw(std::size_t n) {
+    m_pos = std::min(m_text.size(), m_pos + n);
+}
+
+FileReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit) {
     bytes.clear();
+    // Non-blocking, so that a pipe's name cannot stall the open before it is refused.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileReadResult::CannotOpen;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    // Straight into the string when the size is known; whatever else there is (a file that
-    // grew meanwhile, or one of unknown size) comes in chunks.
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    if (::fstat(fd, &info) != 0)
+        return FileReadResult::Failed;
+    if (!S_ISREG(info.st_mode))
+        return FileReadResult::NotRegular;
+    if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        return FileReadResult::TooLarge;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    auto readSome = [fd](char* to, std::size_t room) {
+        ssize_t n;
+        do
+            n = ::read(fd, to, room);
+        while (n < 0 && errno == EINTR);
+        return n;
+    };
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = readSome(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            bytes.clear();
+            return FileReadResult::Failed;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    bytes.resize(got);
+    // Whatever the file grew by meanwhile, up to the limit.
     char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    return !std::ferror(file.get());
+    for (;;) {
+        ssize_t n = readSome(buffer, sizeof buffer);
+        if (n < 0) {
+            bytes.clear();
+            return FileReadResult::Failed;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            bytes.clear();
+            return FileReadResult::TooLarge;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return FileReadResult::Read;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    return ReadRegularFile(path, bytes) == FileReadResult::Read;
 }
 
 } // namespace corvane

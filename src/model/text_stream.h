@@ -26,6 +26,10 @@ private:
 class TextReader {
 public:
     explicit TextReader(std::string bytes);
+    // Reads from start on. With innerEndBytesAreData, byte 0x1A ends the text only where
+    // nothing but 0x1A bytes and blanks follow it; one with data after it is kept as a
+    // character (files damaged by older builds keep the lines behind it).
+    TextReader(std::string bytes, std::size_t start, bool innerEndBytesAreData);
 
     bool atEnd();
 
@@ -41,13 +45,27 @@ public:
     // Consumes one character; returns false at the end.
     bool skipChar();
 
+    // The unread bytes as they are, carriage returns included, and a way to step over some
+    // of them; for the rare line that needs its raw bytes.
+    std::string_view rawRest() const;
+    void skipRaw(std::size_t n);
+
 private:
     std::string m_text; // CR bytes are skipped as the text is read, not removed up front
     std::size_t m_pos = 0;
     std::string m_scratch;
 };
 
-// Reads a whole file. Returns false when it cannot be opened or read.
+// No file of the program comes near this size; a larger one is not read into memory.
+inline constexpr std::size_t kReadFileLimit = std::size_t{512} << 20;
+
+enum class FileReadResult { Read, CannotOpen, NotRegular, TooLarge, Failed };
+
+// Reads a whole file. Only a regular file of at most limit bytes is read: a folder, a device
+// (a link to /dev/zero), a pipe or a huge file is refused before anything is read.
+FileReadResult ReadRegularFile(const std::string& path, std::string& bytes,
+                               std::size_t limit = kReadFileLimit);
+// The same; false for anything but Read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 } // namespace corvane

@@ -15,21 +15,13 @@ using namespace corvane;
 using corvane::test::DataFile;
 using corvane::test::MakeEntry;
 using corvane::test::ReadBytes;
+using corvane::test::SampleEntries;
 using corvane::test::ScriptedHost;
 using corvane::test::TempDir;
 using corvane::test::ToVector;
 using corvane::test::WriteBytes;
 
 namespace {
-
-std::vector<Entry> SampleEntries() {
-    return {
-        MakeEntry(Check, "1043", "6", "3", "1996", "Rent June", "1234", 1),
-        MakeEntry(Deposit, "", "6", "5", "1996", "", "50000"),
-        MakeEntry(ATMWithdrawal, "", "7", "1", "1996", "ATM on Main St", "2000"),
-        MakeEntry(Unknown, "1044", "12", "31", "1999", "Mixed", "700", 1),
-    };
-}
 
 PasswordPrompt Answer(int result, std::string* asked = nullptr) {
     return [=](const std::string& stored) {
@@ -196,14 +188,16 @@ TEST(AccountFile, DamagedInputNeverCrashes) {
          "corvane\n0\n" + longField + " " + longField + " 3 1996 4 abcd Cleared Check 1\n", 1, 1},
         {"huge comment length", "corvane\n0\n 1 1 1996 99999999999 x Cleared Check 1\n", 1, 1},
         {"negative comment length", "corvane\n0\n 1 1 1996 -4 x Cleared Check 1\n", 1, 1},
-        {"blank line ends the list",
+        {"blank line is skipped, the entries after it kept",
          "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\n 1 2 1996 0  "
          "Cleared Check 1\n",
-         1, 1},
-        {"end-of-file byte",
+         1, 2},
+        {"end-of-file byte with entries after it is data",
          "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\x1a 1 2 1996 0  "
          "Cleared Check 1\n",
-         1, 1},
+         1, 2},
+        {"end-of-file byte at the end", "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\x1a\x1a\n", 1,
+         1},
         {"nul inside a line", std::string("corvane\n0\n 1 1 19\0 96 x\n", 24), 1, 1},
         {"protected without password line", "corvanep\n", 1, 0},
         {"protected with garbage lines", "corvanep\nxyz\nabc\n!!!\n", 1, 0},

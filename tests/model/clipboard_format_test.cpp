@@ -92,10 +92,9 @@ TEST(ClipboardFormat, MalformedDataNeverReadsPastTheEnd) {
         {"digits only", " 1", 0},
         {"one digit then end", " 11", 0},
         {"nul inside", std::string(" 11\r1\r1\0\r1\r1996\rx\r5\r9", 21), 0},
-        {"over-long fields",
-         " 11\r" + longField + "\r" + longField + "\r1\r1996\r" + longField + "\r" + longField +
-             "\r9",
-         1},
+        {"over-long check number, comment and amount are cut",
+         " 11\r" + longField + "\r1\r1\r1996\r" + longField + "\r" + longField + "\r9", 1},
+        {"over-long month is left out", " 11\r1\r" + longField + "\r1\r1996\rx\r5\r9", 0},
         {"odd type digit", " 1x\r1\r1\r1\r1996\rx\r5\r9", 1},
     };
     for (const Row& r : rows) {
@@ -221,10 +220,20 @@ TEST(ClipboardFormat, ForeignRecordsCannotBreakTheAccountFile) {
         {"blank in the year", " 11\r7\r1\r2\r19 6\rx\r5\r9", 0, "", ""},
         {"amount with a point", " 11\r7\r1\r2\r1996\rx\r5.00\r9", 0, "", ""},
         {"empty amount", " 11\r7\r1\r2\r1996\rx\r\r9", 0, "", ""},
+        {"over-long month, day and year", " 11\r7\r123\r123\r12345\rx\r5\r9", 0, "", ""},
+        {"three-digit day", " 11\r7\r1\r100\r1996\rx\r5\r9", 0, "", ""},
+        {"five-digit year", " 11\r7\r1\r2\r19960\rx\r5\r9", 0, "", ""},
+        {"over-long record left out, the next kept",
+         " 11\r7\r123\r1\r1996\rx\r5\r11\r8\r1\r2\r1996\ry\r5\r9", 1, "8", "y"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        std::vector<Entry> got = ParseCorvaneClipText(r.data);
+        // Through Paste, as the user brings them in.
+        ScriptedHost host;
+        host.clipboard[kClipFormatCorvane] = r.data;
+        DLL<Entry> pasted;
+        PasteEntries(host, pasted);
+        std::vector<Entry> got = ToVector(pasted);
         ASSERT_EQ(got.size(), r.entries);
         if (got.empty())
             continue;

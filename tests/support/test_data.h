@@ -30,6 +30,16 @@ inline Entry MakeEntry(std::int32_t type, std::string_view checkNumber, std::str
     return e;
 }
 
+// The entries of the golden files accounts/plain.cor and accounts/protected.cor.
+inline std::vector<Entry> SampleEntries() {
+    return {
+        MakeEntry(Check, "1043", "6", "3", "1996", "Rent June", "1234", 1),
+        MakeEntry(Deposit, "", "6", "5", "1996", "", "50000"),
+        MakeEntry(ATMWithdrawal, "", "7", "1", "1996", "ATM on Main St", "2000"),
+        MakeEntry(Unknown, "1044", "12", "31", "1999", "Mixed", "700", 1),
+    };
+}
+
 template <typename T> std::vector<T> ToVector(DLL<T>& list) {
     std::vector<T> out;
     for (std::int32_t p = 1; p <= list.count(); ++p)
