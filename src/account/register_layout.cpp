@@ -110,8 +110,9 @@ public:
 
     // FormatMoney of an amount text: the text as it is with a point before its last two
     // characters, and a 0 in front of a single digit; 0.00 when it is worth nothing.
-    int moneyText(std::string_view cents) const {
-        if (ParseLong(cents) == 0)
+    // value: ParseLong of the text, which the caller has at hand already.
+    int moneyText(std::string_view cents, Cents value) const {
+        if (value == 0)
             return m_zeroMoney;
         const std::size_t magnitude = cents.size() - (cents[0] == '-' ? 1 : 0);
         return width(cents) + of('.') + (magnitude < 2 ? of('0') : 0);
@@ -194,24 +195,29 @@ RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBa
     Cents balance = startingBalance, cleared = startingBalance;
     CommentTotals groups;
     const bool byComments = sortMode == SortByComments;
+    std::array<signed char, 9> direction{}; // -1 debit, 1 credit, 0 neither, by type index
+    for (std::int32_t t = Check; t <= DebitCard; ++t)
+        direction[static_cast<std::size_t>(t - Check)] =
+            static_cast<signed char>(IsDebitType(t) ? -1 : (IsCreditType(t) ? 1 : 0));
     entries.forEach([&](const Entry& e) {
-        const bool debit = IsDebitType(e.type), credit = IsCreditType(e.type);
         const std::size_t typeIndex =
             e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
+        const bool debit = direction[typeIndex]<0, credit = direction[typeIndex]> 0;
+        const Cents parsed = ParseLong(e.amount.view());
         // The check's own text is "Check (" and ") " around its number.
         w[ColDescription] =
             std::max(w[ColDescription],
                      typeWidth[typeIndex] + (e.type == Check ? adv.width(e.checkNumber) : 0));
         if (debit)
-            w[ColDebit] = std::max(w[ColDebit], adv.moneyText(e.amount));
+            w[ColDebit] = std::max(w[ColDebit], adv.moneyText(e.amount, parsed));
         if (credit)
-            w[ColCredit] = std::max(w[ColCredit], adv.moneyText(e.amount));
+            w[ColCredit] = std::max(w[ColCredit], adv.moneyText(e.amount, parsed));
         std::string_view year = e.year.view();
         w[ColDate] = std::max(w[ColDate], adv.width(e.month) + adv.width(e.day) + dateSlashes +
                                               (year.size() > 2 ? adv.width(year.substr(2, 2)) : 0));
         w[ColComments] = std::max(w[ColComments], (e.cleared ? clearedWidth : unclearedWidth) +
                                                       adv.width(e.comment));
-        const Cents amount = AmountCents(e.amount.view());
+        const Cents amount = std::max<Cents>(0, parsed); // as AmountCents takes it
         const Cents effect = debit ? -amount : (credit ? amount : 0);
         balance = AddCents(balance, effect);
         balances.add(balance);

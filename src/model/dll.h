@@ -16,9 +16,8 @@ namespace corvane {
 // and Seek. No operation checks its position: that is the caller's job.
 template <typename T> class DLL {
     struct Node {
-        Node* prev = nullptr; // null while the node waits in the free list
+        Node* prev = nullptr;
         T element{};
-        std::uint32_t slot = 0; // where the node is in memory order, while a sort runs
         Node* next = nullptr;
     };
 
@@ -142,16 +141,14 @@ public:
         while (m_count > 0)
             Remove(m_count);
         m_blocks.clear();
-        m_blockSizes.clear();
         m_free = nullptr;
         m_blockSize = m_blockUsed = 0;
     }
 
     // Reorders the elements by their keys: makeKey(element) is called once per element (the
     // element stays where it is until the keys are compared, so a key may point at it), then
-    // the elements come in the stable order that compare (negative, 0 or positive, like strcmp)
-    // gives their keys. Afterwards the elements lie in memory in list order, so that the walks
-    // that follow read memory straight through instead of hopping about it.
+    // the nodes are relinked, without moving the elements, in the stable order that compare
+    // (negative, 0 or positive, like strcmp) gives their keys.
     template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
         using Key = decltype(makeKey(std::declval<const T&>()));
         struct Item {
@@ -190,7 +187,16 @@ public:
         } else {
             sortItems(order, before);
         }
-        placeInOrder(order);
+        Node* previous = m_head;
+        for (const Item& item : order) {
+            previous->next = item.node;
+            item.node->prev = previous;
+            previous = item.node;
+        }
+        previous->next = m_tail;
+        m_tail->prev = previous;
+        m_cursor = m_head;
+        m_cursorPosition = 0;
     }
 
     // Node hops made by Seek since construction; lets tests see that walks stay short.
@@ -231,54 +237,6 @@ private:
         }
     }
 
-    // Moves the elements so that the i-th of order sits in the i-th occupied node in memory,
-    // then links the nodes in memory order. Each element is moved at most once (cycles of the
-    // permutation are followed), and nothing is allocated but two small arrays.
-    template <typename Item> void placeInOrder(const std::vector<Item>& order) {
-        std::vector<Node*> homes;
-        homes.reserve(order.size());
-        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            Node* block = m_blocks[b].get();
-            const std::size_t used = b + 1 == m_blocks.size() ? m_blockUsed : m_blockSizes[b];
-            for (std::size_t i = 0; i < used; ++i) {
-                if (block[i].prev) {
-                    block[i].slot = static_cast<std::uint32_t>(homes.size());
-                    homes.push_back(&block[i]);
-                }
-            }
-        }
-        std::vector<bool> placed(homes.size(), false);
-        for (std::size_t r = 0; r < order.size(); ++r) {
-            if (placed[r])
-                continue;
-            placed[r] = true;
-            if (order[r].node == homes[r])
-                continue;
-            T carried = std::move(homes[r]->element);
-            std::size_t j = r;
-            for (;;) {
-                const std::size_t from = order[j].node->slot;
-                if (from == r) {
-                    homes[j]->element = std::move(carried);
-                    break;
-                }
-                homes[j]->element = std::move(homes[from]->element);
-                placed[from] = true;
-                j = from;
-            }
-        }
-        Node* previous = m_head;
-        for (Node* node : homes) {
-            previous->next = node;
-            node->prev = previous;
-            previous = node;
-        }
-        previous->next = m_tail;
-        m_tail->prev = previous;
-        m_cursor = m_head;
-        m_cursorPosition = 0;
-    }
-
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list.
@@ -294,13 +252,11 @@ private:
             constexpr std::size_t largest = std::max<std::size_t>(16, (64 * 1024) / sizeof(Node));
             m_blockSize = m_blocks.empty() ? 16 : std::min(m_blockSize * 2, largest);
             m_blocks.push_back(std::make_unique<Node[]>(m_blockSize));
-            m_blockSizes.push_back(m_blockSize);
             m_blockUsed = 0;
         }
         return &m_blocks.back()[m_blockUsed++];
     }
     void release(Node* node) {
-        node->prev = nullptr;
         node->next = m_free;
         m_free = node;
     }
@@ -323,7 +279,6 @@ private:
     std::int32_t m_cursorPosition = 0;
     std::uint64_t m_steps = 0;
     std::vector<std::unique_ptr<Node[]>> m_blocks;
-    std::vector<std::size_t> m_blockSizes;
     std::size_t m_blockSize = 0;
     std::size_t m_blockUsed = 0;
     Node* m_free = nullptr;
