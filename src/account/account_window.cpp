@@ -4,6 +4,7 @@
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 #include "entry/entry_dialog.h"
+#include "graph/graph_dialog.h"
 #include "model/password_dialog.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
@@ -11,6 +12,7 @@
 #include "shell/commands.h"
 #include "shell/frame_context.h"
 #include "shell/program.h"
+#include "tools/what_if_dialog.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -329,6 +331,19 @@ void AccountWindow::onCommand(int command) {
     case CmdRedisplay:
         refreshLayout(false);
         return;
+    case CmdGraph: {
+        // The graphs want the entries in date order; the register gets its own order back.
+        SelectionMarks marks = MarkSelection(m_state);
+        RunGraphDialog(this, host, m_state.entries, m_state.startingBalance);
+        SortTheEntries(m_state.entries, m_state.sortMode);
+        ResyncSelection(m_state, marks);
+        m_view->update();
+        return;
+    }
+    case CmdWhatIf:
+        RunWhatIfDialog(this, host, m_state.startingBalance, m_state.entries,
+                        m_frame.program().comments);
+        return;
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -369,7 +384,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit, Graph, Print and What If are not part of this window yet.
+        // Audit and Print are not part of this window yet.
         return EditRefresh::None;
     }
 }

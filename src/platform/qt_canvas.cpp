@@ -15,7 +15,9 @@ QRect toQt(const Rect& r) {
 }
 } // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : m_painter(painter), m_metrics(painter.fontMetrics()) {
+QtCanvas::QtCanvas(QPainter& painter)
+    : m_painter(painter), m_metrics(painter.fontMetrics()), m_originalPen(painter.pen()),
+      m_originalBrush(painter.brush()) {
     m_advances.fill(-1);
 }
 
@@ -80,6 +82,10 @@ void QtCanvas::centredText(const Rect& r, std::string_view text) {
     drawText(toQt(r), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void QtCanvas::rightText(const Rect& r, std::string_view text) {
+    drawText(toQt(r), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 QPen QtCanvas::qtPen(const Pen& pen) const {
     QPen p(toQt(pen.colour));
     p.setWidth(pen.width);
@@ -88,11 +94,28 @@ QPen QtCanvas::qtPen(const Pen& pen) const {
     return p;
 }
 
+// Lines and ellipses come by the thousand in a graph: they set the painter's pen and brush
+// only when these change, and the painter gets its own back when the canvas goes.
+void QtCanvas::usePenAndBrush(const Pen& pen, const QBrush* brush) {
+    if (!m_penSet || !(pen == m_pen)) {
+        m_pen = pen;
+        m_qtPen = qtPen(pen);
+        m_penSet = true;
+    }
+    if (m_painter.pen() != m_qtPen)
+        m_painter.setPen(m_qtPen);
+    if (brush && m_painter.brush() != *brush)
+        m_painter.setBrush(*brush);
+}
+
+QtCanvas::~QtCanvas() {
+    m_painter.setPen(m_originalPen);
+    m_painter.setBrush(m_originalBrush);
+}
+
 void QtCanvas::line(int x1, int y1, int x2, int y2, const Pen& pen) {
-    m_painter.save();
-    m_painter.setPen(qtPen(pen));
+    usePenAndBrush(pen, nullptr);
     m_painter.drawLine(x1, y1, x2, y2);
-    m_painter.restore();
 }
 
 void QtCanvas::fillRect(const Rect& r, Colour fill) {
@@ -103,16 +126,20 @@ void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
     m_painter.save();
     m_painter.setPen(qtPen(pen));
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(toQt(r));
+    // The outline lies inside the rectangle, as the classic Rectangle call draws it: a
+    // painter's rectangle of width w outlines w + 1 pixels.
+    m_painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
     m_painter.restore();
 }
 
 void QtCanvas::ellipse(const Rect& r, const Pen& outline, Colour fill) {
-    m_painter.save();
-    m_painter.setPen(qtPen(outline));
-    m_painter.setBrush(toQt(fill));
+    if (!m_brushSet || !(fill == m_fill)) {
+        m_fill = fill;
+        m_brush = QBrush(toQt(fill));
+        m_brushSet = true;
+    }
+    usePenAndBrush(outline, &m_brush);
     m_painter.drawEllipse(toQt(r));
-    m_painter.restore();
 }
 
 void QtCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline, Colour fill) {

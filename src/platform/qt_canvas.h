@@ -14,6 +14,9 @@ namespace corvane {
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(QPainter& painter);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     int charAdvance(unsigned char c) override;
     int fontHeight() override;
@@ -26,6 +29,7 @@ public:
 
     void textOut(int x, int y, std::string_view text) override;
     void centredText(const Rect& r, std::string_view text) override;
+    void rightText(const Rect& r, std::string_view text) override;
 
     void line(int x1, int y1, int x2, int y2, const Pen& pen) override;
     void fillRect(const Rect& r, Colour fill) override;
@@ -38,6 +42,7 @@ public:
 private:
     QPen qtPen(const Pen& pen) const;
     void drawText(const QRect& box, int flags, std::string_view text);
+    void usePenAndBrush(const Pen& pen, const QBrush* brush);
 
     QPainter& m_painter;
     QFontMetrics m_metrics;
@@ -46,6 +51,14 @@ private:
     QColor m_textColour = Qt::black;
     QColor m_background = Qt::white;
     bool m_opaque = true;
+    QPen m_originalPen;
+    QBrush m_originalBrush;
+    Pen m_pen;
+    QPen m_qtPen;
+    bool m_penSet = false;
+    Colour m_fill;
+    QBrush m_brush;
+    bool m_brushSet = false;
 };
 
 } // namespace corvane
