@@ -163,42 +163,44 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
 }
 
 SelectionMarks MarkSelection(AccountState& state) {
+    SelectionMarks marks;
+    // The selection names every selected entry, so with nothing in it there is nothing to tag
+    // and no walk over the entries.
+    if (state.selection.count() == 0)
+        return marks;
+    marks.any = true;
     const std::int32_t n = state.entries.count();
     std::vector<std::int32_t> place(static_cast<std::size_t>(n) + 1, 0);
-    SelectionMarks marks;
     for (std::int32_t i = 1; i <= state.selection.count(); ++i) {
         std::int32_t p = state.selection.Get(i);
         if (p >= 1 && p <= n && place[static_cast<std::size_t>(p)] == 0)
             place[static_cast<std::size_t>(p)] = ++marks.marked;
     }
-    for (std::int32_t p = 1; p <= n; ++p) {
-        Entry e = state.entries.Get(p);
-        if (!e.selected)
-            continue;
-        const std::int32_t tag =
-            place[static_cast<std::size_t>(p)] ? 1 + place[static_cast<std::size_t>(p)] : 1;
-        if (e.selected != tag) {
-            e.selected = tag;
-            state.entries.Replace(p, e);
-        }
-    }
+    std::size_t p = 0;
+    state.entries.forEachMutable([&](Entry& e) {
+        ++p;
+        if (e.selected)
+            e.selected = place[p] ? 1 + place[p] : 1;
+    });
     return marks;
 }
 
-void ResyncSelection(AccountState& state, const SelectionMarks&) {
+void ResyncSelection(AccountState& state, const SelectionMarks& marks) {
+    if (!marks.any) {
+        state.selection.clear();
+        return;
+    }
     // (place in the old selection, position now); selected entries the old selection did not
     // name (should not happen) go last, in list order.
     std::vector<std::pair<std::int64_t, std::int32_t>> found;
-    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
-        Entry e = state.entries.Get(p);
+    std::int32_t p = 0;
+    state.entries.forEachMutable([&](Entry& e) {
+        ++p;
         if (!e.selected)
-            continue;
+            return;
         found.emplace_back(e.selected >= 2 ? e.selected - 1 : INT64_MAX, p);
-        if (e.selected != 1) {
-            e.selected = 1;
-            state.entries.Replace(p, e);
-        }
-    }
+        e.selected = 1;
+    });
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     state.selection.clear();

@@ -84,9 +84,10 @@ void SortAccount(AccountState& state, int mode);
 // entry with its place in the selection (its selected field becomes 2 or more; 1 still means
 // selected), then entries may be sorted, added or removed, and ResyncSelection rebuilds the
 // positions from the tags, in the order the entries were selected, and sets the flags back
-// to 1. Both walk the list once.
+// to 1. Both walk the list once, and not at all when nothing is selected.
 struct SelectionMarks {
     std::int32_t marked = 0;
+    bool any = false; // something was selected when the marks were made
 };
 SelectionMarks MarkSelection(AccountState& state);
 void ResyncSelection(AccountState& state, const SelectionMarks& marks);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
@@ -103,10 +104,28 @@ bool AccountWindow::create() {
     Program& program = m_frame.program();
     AccountOpenRequest& request = program.openRequest;
     m_isNew = !request.openExisting;
+    // A file this size takes a second or more to read, sort and lay out: the busy pointer, and
+    // for several seconds' worth the progress window; neither while the password is asked.
+    std::unique_ptr<BusyIndicator> busy;
+    auto startBusy = [&] {
+        if (!request.openExisting)
+            return;
+        const qint64 size = QFileInfo(PathForDisplay(request.path.view())).size();
+        if (size >= kBusyFileBytes)
+            busy = m_frame.host().busy("Opening " + request.title.str() + "...",
+                                       size >= kProgressFileBytes);
+    };
+    startBusy();
     OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
-                                      program.recentFiles, [this](const std::string& stored) {
-                                          return RunPasswordPrompt(this, m_frame.host(), stored);
+                                      program.recentFiles, [&](const std::string& stored) {
+                                          busy.reset();
+                                          int typed = RunPasswordPrompt(this, m_frame.host(), stored);
+                                          if (typed)
+                                              startBusy();
+                                          return typed;
                                       });
+    if (outcome == OpenOutcome::Failed)
+        busy.reset();
     m_frame.recentFilesChanged();
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     if (outcome == OpenOutcome::Failed || outcome == OpenOutcome::Cancelled)
@@ -118,6 +137,8 @@ bool AccountWindow::create() {
     m_frame.enableCommand(CmdUndoPurge, false);
     m_frame.enableCommand(CmdUndo, false);
     m_created = true;
+    if (busy)
+        busy->progress(2, 3); // read and sorted; the layout is left
     refreshLayout();
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
@@ -127,6 +148,12 @@ bool AccountWindow::create() {
 void AccountWindow::started() {
     if (m_isNew)
         onCommand(CmdAddEntries);
+}
+
+std::unique_ptr<BusyIndicator> AccountWindow::busyIfLarge() {
+    if (m_state.entries.count() < kBusyEntries)
+        return nullptr;
+    return m_frame.host().busy(std::string(), false);
 }
 
 void AccountWindow::updateTitle() {
@@ -148,8 +175,10 @@ void AccountWindow::checkSortMode() {
 }
 
 void AccountWindow::writeStatus() {
-    std::array<std::string, 3> parts =
-        StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance);
+    writeStatusParts(StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance));
+}
+
+void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
     for (int i = 0; i < 3; ++i)
         m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
 }
@@ -187,20 +216,25 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-void AccountWindow::refreshLayout(bool withStatus) {
+RegisterSummary AccountWindow::refreshLayout(bool withStatus) {
     Program& program = m_frame.program();
+    std::unique_ptr<BusyIndicator> busy = busyIfLarge();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
     painter.setFont(m_view->font());
     QtCanvas canvas(painter);
-    m_excessWidth = ExcessWidth(canvas, m_charWidth, m_view->width(), program.registerWidths,
-                                m_state.sortMode, m_state.startingBalance, m_state.entries,
-                                MakeDisplayChoice(program.settings.chronologicalDisplay));
+    // One walk gives the widths and the status bar.
+    const RegisterSummary summary =
+        SummarizeRegister(canvas, m_state.sortMode, m_state.startingBalance, m_state.entries);
+    ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
+    m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
+                             MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
     setBars();
     if (withStatus)
-        writeStatus();
+        writeStatusParts(StatusTexts(m_state.sortMode, summary));
     m_view->update();
+    return summary;
 }
 
 void AccountWindow::setBars() {
@@ -293,14 +327,14 @@ void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
     updateSaveCommand();
-    refreshLayout(false);
+    const RegisterSummary summary = refreshLayout(false);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
     m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
     updatePaste();
-    writeStatus();
+    writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }
 
 void AccountWindow::deactivated() {
@@ -320,9 +354,11 @@ void AccountWindow::focusInEvent(QFocusEvent* event) {
 void AccountWindow::onCommand(int command) {
     Host& host = m_frame.host();
     switch (command) {
-    case CmdSave:
+    case CmdSave: {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SaveAccount(m_state, host);
         return;
+    }
     case CmdSaveAs:
         if (SaveAccountAs(m_state, host, m_frame.program().recentFiles,
                           [this](const std::string& path) {
@@ -353,10 +389,13 @@ void AccountWindow::onCommand(int command) {
     case CmdSortReverseChronological:
     case CmdSortByType:
     case CmdSortByComments:
+    {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SortAccount(m_state, command);
         checkSortMode();
         refreshLayout();
         return;
+    }
     case CmdRedisplay:
         refreshLayout(false);
         return;

@@ -6,14 +6,23 @@
 #include "account/scrolling.h"
 
 #include <QTimer>
+
+#include <memory>
 #include <QWidget>
 
 class QScrollBar;
 
 namespace corvane {
 
+class BusyIndicator;
 class FrameContext;
 class RegisterView;
+
+// From this many entries, whole-account work shows the busy pointer; from these file sizes an
+// open shows it, and the progress window.
+inline constexpr std::int32_t kBusyEntries = 100'000;
+inline constexpr long long kBusyFileBytes = 4'000'000;
+inline constexpr long long kProgressFileBytes = 20'000'000;
 
 // The window of one open account inside the frame's MDI area: the register with its scroll
 // bars, and the account's commands.
@@ -43,7 +52,8 @@ public:
     int charWidth() const { return m_charWidth; }
 
     // After any change of the entries, the sort mode or the starting balance.
-    void refreshLayout(bool withStatus = true);
+    // Returns what the walk over the entries found.
+    RegisterSummary refreshLayout(bool withStatus = true);
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();
@@ -77,6 +87,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void writeStatusParts(const std::array<std::string, 3>& parts);
+    // The busy pointer for work over the whole account, when it is large enough for the work
+    // to take a fifth of a second or more.
+    std::unique_ptr<BusyIndicator> busyIfLarge();
     void updateTitle();
     void updateSaveCommand();
     void checkSortMode();

@@ -51,13 +51,8 @@ void MakeChronological(AccountState& state, FrameContext& frame, const Selection
 }
 
 void ClearSelection(AccountState& state, FrameContext& frame) {
-    for (std::int32_t p = 1; p <= state.entries.count(); ++p) {
-        Entry e = state.entries.Get(p);
-        if (e.selected) {
-            e.selected = 0;
-            state.entries.Replace(p, e);
-        }
-    }
+    if (state.selection.count() > 0)
+        state.entries.forEachMutable([](Entry& e) { e.selected = 0; });
     state.selection.clear();
     frame.setCommandState(CommandGroup::SelectionCommandsOff);
 }
@@ -159,9 +154,9 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
         state.purgeList.Insert(0, e);
     }
     SortTheEntries(state.purgeList, SortChronological);
-    for (std::int32_t p = 1; p <= state.purgeList.count(); ++p)
-        state.startingBalance =
-            AddCents(state.startingBalance, EntryEffect(state.purgeList.Get(p)));
+    state.purgeList.forEach([&state](const Entry& e) {
+        state.startingBalance = AddCents(state.startingBalance, EntryEffect(e));
+    });
     // Purged entries that were selected drop out of the selection.
     ResyncSelection(state, selected);
     SelectionCommandsFollow(state, frame);

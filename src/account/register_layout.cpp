@@ -5,6 +5,8 @@
 #include "shell/program_settings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace corvane {
 
@@ -69,56 +71,189 @@ std::string CreditCell(const Entry& e) {
 }
 
 Cents CommentTotals::next(const Entry& e) {
-    std::string comment = UpperAnsi(e.comment.view());
-    Cents amount = AmountCents(e.amount.view());
-    if (e.type == m_type && comment == m_comment)
+    const Cents amount = AmountCents(e.amount.view());
+    // Before the first entry the previous one counts as an Unknown with no comment; an entry
+    // continuing that empty group would start from 0, which comes to the same total.
+    if (m_previous && e.type == m_previous->type &&
+        CompareWithoutCase(e.comment.view(), m_previous->comment.view()) == 0)
         m_total = AddCents(m_total, amount);
     else
         m_total = amount;
-    m_type = e.type;
-    m_comment = std::move(comment);
+    m_previous = &e;
     return m_total;
 }
 
-void MeasureWidths(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWidth,
-                   Cents startingBalance, DLL<Entry>& entries) {
-    const int margin = 2 * charWidth;
-    auto heading = [&](RegisterColumn c) { return TextWidth(canvas, ColumnHeading(c)) + margin; };
-    if (entries.count() == 0) {
-        for (int c = 0; c < kRegisterColumns; ++c)
-            widths[c] = heading(static_cast<RegisterColumn>(c));
-        return;
+namespace {
+
+// Advances of the 8-bit set, taken from the canvas once per walk; a text is as wide as the sum
+// of its characters' advances.
+class Advances {
+public:
+    explicit Advances(Canvas& canvas) {
+        for (int c = 0; c < 256; ++c)
+            m_advance[static_cast<std::size_t>(c)] =
+                canvas.charAdvance(static_cast<unsigned char>(c));
+        m_uniformDigits = true;
+        for (char d = '1'; d <= '9'; ++d)
+            m_uniformDigits = m_uniformDigits && of(d) == of('0');
+        m_zeroMoney = width("0.00");
     }
-    for (int c = 0; c < kRegisterColumns; ++c)
-        widths[c] = std::max(widths[c], heading(static_cast<RegisterColumn>(c)));
-    auto grow = [&](RegisterColumn c, std::string_view text) {
-        widths[c] = std::max(widths[c], TextWidth(canvas, text) + margin);
-    };
+
+    int of(char c) const { return m_advance[static_cast<unsigned char>(c)]; }
+    int width(std::string_view text) const {
+        int w = 0;
+        for (char c : text)
+            w += of(c);
+        return w;
+    }
+    bool uniformDigits() const { return m_uniformDigits; }
+
+    // FormatMoney of an amount text: the text as it is with a point before its last two
+    // characters, and a 0 in front of a single digit; 0.00 when it is worth nothing.
+    // value: ParseLong of the text, which the caller has at hand already.
+    int moneyText(std::string_view cents, Cents value) const {
+        if (value == 0)
+            return m_zeroMoney;
+        const std::size_t magnitude = cents.size() - (cents[0] == '-' ? 1 : 0);
+        return width(cents) + of('.') + (magnitude < 2 ? of('0') : 0);
+    }
+    // FormatMoney of a balance.
+    int money(Cents value) const {
+        if (value == 0)
+            return m_zeroMoney;
+        std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        int w = (value < 0 ? of('-') : 0) + of('.') + (magnitude < 10 ? of('0') : 0);
+        for (; magnitude != 0; magnitude /= 10)
+            w += m_advance[static_cast<std::size_t>('0' + magnitude % 10)];
+        return w;
+    }
+
+private:
+    std::array<int, 256> m_advance{};
+    bool m_uniformDigits = true;
+    int m_zeroMoney = 0;
+};
+
+// The widest money text among the values a column shows. With digits of one width a text is
+// the wider the more digits it has, so only the largest value, the smallest negative one and
+// a zero can be the widest; otherwise every value is measured.
+class WidestMoney {
+public:
+    explicit WidestMoney(const Advances& advances) : m_advances(advances) {}
+
+    void add(Cents value) {
+        if (!m_advances.uniformDigits()) {
+            m_widest = std::max(m_widest, m_advances.money(value));
+        } else if (value > 0) {
+            m_largest = std::max(m_largest, value);
+        } else if (value < 0) {
+            m_smallest = std::min(m_smallest, value);
+        } else {
+            m_zero = true;
+        }
+    }
+    int widest() const {
+        int w = m_widest;
+        if (m_largest > 0)
+            w = std::max(w, m_advances.money(m_largest));
+        if (m_smallest < 0)
+            w = std::max(w, m_advances.money(m_smallest));
+        if (m_zero)
+            w = std::max(w, m_advances.money(0));
+        return w;
+    }
+
+private:
+    const Advances& m_advances;
+    int m_widest = 0;
+    Cents m_largest = 0;
+    Cents m_smallest = 0;
+    bool m_zero = false;
+};
+
+} // namespace
+
+RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBalance,
+                                  const DLL<Entry>& entries) {
+    const Advances adv(canvas);
+    // The description of each type, and what a check adds around its number.
+    std::array<int, 9> typeWidth{};
+    for (std::int32_t t = Check; t <= DebitCard; ++t) {
+        Entry probe;
+        probe.type = t;
+        typeWidth[static_cast<std::size_t>(t - Check)] = adv.width(RegisterText(probe));
+    }
+    typeWidth[8] = adv.width("Unknown");
+    const int clearedWidth = adv.width("Cleared ");
+    const int unclearedWidth = adv.width("Uncleared ");
+    const int dateSlashes = 2 * adv.of('/');
+
+    RegisterSummary s;
+    ColumnWidths& w = s.widest;
+    WidestMoney balances(adv), clearedBalances(adv), totals(adv);
     Cents balance = startingBalance, cleared = startingBalance;
-    CommentTotals totals;
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        Entry e = entries.Get(p);
-        grow(ColDescription, RegisterText(e));
-        if (IsDebitType(e.type))
-            grow(ColDebit, DebitCell(e));
-        if (IsCreditType(e.type))
-            grow(ColCredit, CreditCell(e));
-        grow(ColDate, ShortDate(e));
-        Cents effect = EntryEffect(e);
+    CommentTotals groups;
+    const bool byComments = sortMode == SortByComments;
+    std::array<signed char, 9> direction{}; // -1 debit, 1 credit, 0 neither, by type index
+    for (std::int32_t t = Check; t <= DebitCard; ++t)
+        direction[static_cast<std::size_t>(t - Check)] =
+            static_cast<signed char>(IsDebitType(t) ? -1 : (IsCreditType(t) ? 1 : 0));
+    entries.forEach([&](const Entry& e) {
+        const std::size_t typeIndex =
+            e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
+        const bool debit = direction[typeIndex]<0, credit = direction[typeIndex]> 0;
+        const Cents parsed = ParseLong(e.amount.view());
+        // The check's own text is "Check (" and ") " around its number.
+        w[ColDescription] =
+            std::max(w[ColDescription],
+                     typeWidth[typeIndex] + (e.type == Check ? adv.width(e.checkNumber) : 0));
+        if (debit)
+            w[ColDebit] = std::max(w[ColDebit], adv.moneyText(e.amount, parsed));
+        if (credit)
+            w[ColCredit] = std::max(w[ColCredit], adv.moneyText(e.amount, parsed));
+        std::string_view year = e.year.view();
+        w[ColDate] = std::max(w[ColDate], adv.width(e.month) + adv.width(e.day) + dateSlashes +
+                                              (year.size() > 2 ? adv.width(year.substr(2, 2)) : 0));
+        w[ColComments] = std::max(w[ColComments], (e.cleared ? clearedWidth : unclearedWidth) +
+                                                      adv.width(e.comment));
+        const Cents amount = std::max<Cents>(0, parsed); // as AmountCents takes it
+        const Cents effect = debit ? -amount : (credit ? amount : 0);
         balance = AddCents(balance, effect);
-        if (e.cleared)
+        balances.add(balance);
+        if (e.cleared) {
             cleared = AddCents(cleared, effect);
-        grow(ColBalance, FormatMoney(balance));
-        grow(ColClearedBalance, FormatMoney(cleared));
-        if (sortMode == SortByComments)
-            grow(ColTotals, FormatMoney(totals.next(e)));
-        grow(ColComments, CommentCell(e));
+        } else {
+            ++s.uncleared;
+        }
+        clearedBalances.add(cleared);
+        if (byComments)
+            totals.add(groups.next(e));
+        ++s.count;
+    });
+    w[ColBalance] = s.count ? balances.widest() : 0;
+    w[ColClearedBalance] = s.count ? clearedBalances.widest() : 0;
+    w[ColTotals] = byComments && s.count ? totals.widest() : 0;
+    s.clearedBalance = cleared;
+    return s;
+}
+
+void ApplyWidths(Canvas& canvas, ColumnWidths& widths, int charWidth,
+                 const RegisterSummary& summary) {
+    const int margin = 2 * charWidth;
+    for (int c = 0; c < kRegisterColumns; ++c) {
+        const int heading =
+            TextWidth(canvas, ColumnHeading(static_cast<RegisterColumn>(c))) + margin;
+        const std::size_t i = static_cast<std::size_t>(c);
+        if (summary.count == 0)
+            widths[i] = heading;
+        else
+            widths[i] = std::max(
+                {widths[i], heading, summary.widest[i] > 0 ? summary.widest[i] + margin : 0});
     }
 }
 
-int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& widths, int sortMode,
-                Cents startingBalance, DLL<Entry>& entries, const DisplayChoice& display) {
-    MeasureWidths(canvas, widths, sortMode, charWidth, startingBalance, entries);
+int ExcessOf(const ColumnWidths& widths, int clientWidth, const DisplayChoice& display) {
     int excess = widths[ColDescription] + widths[ColDebit] + widths[ColCredit] + widths[ColDate];
     if (display.clearedAndComments)
         excess += widths[ColClearedBalance] + widths[ColComments];
@@ -127,6 +262,18 @@ int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& wi
     else
         excess += widths[ColClearedBalance] + widths[ColBalance];
     return excess - clientWidth;
+}
+
+void MeasureWidths(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWidth,
+                   Cents startingBalance, const DLL<Entry>& entries) {
+    ApplyWidths(canvas, widths, charWidth,
+                SummarizeRegister(canvas, sortMode, startingBalance, entries));
+}
+
+int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& widths, int sortMode,
+                Cents startingBalance, const DLL<Entry>& entries, const DisplayChoice& display) {
+    MeasureWidths(canvas, widths, sortMode, charWidth, startingBalance, entries);
+    return ExcessOf(widths, clientWidth, display);
 }
 
 namespace {
@@ -185,7 +332,7 @@ void DrawHeadings(Canvas& canvas, const RegisterGeometry& g, const HeadingStyle&
     }
 }
 
-void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
+void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
               RunningBalances& balances) {
     const int h = g.rowHeight;
     const std::vector<RegisterColumn> shown = ShownColumns(g.sortMode, g.display);
@@ -194,8 +341,9 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
     canvas.setTextColour(kBlack);
     CommentTotals totals;
     const int skipped = h > 0 ? g.vPixelOffset / h : 0;
-    for (std::int32_t k = 1; k <= entries.count(); ++k) {
-        Entry e = entries.Get(k);
+    std::int32_t k = 0;
+    for (const Entry& e : entries) {
+        ++k;
         Cents effect = EntryEffect(e);
         balances.balance = AddCents(balances.balance, effect);
         if (e.cleared)
@@ -245,7 +393,7 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
     }
 }
 
-std::array<std::string, 3> StatusTexts(int sortMode, DLL<Entry>& entries, Cents startingBalance) {
+std::array<std::string, 3> StatusTexts(int sortMode, const RegisterSummary& summary) {
     static const std::pair<int, const char*> names[] = {
         {SortChronological, "Sorted Chronologically"},
         {SortReverseChronological, "Sorted Reverse Chronologically"},
@@ -259,20 +407,25 @@ std::array<std::string, 3> StatusTexts(int sortMode, DLL<Entry>& entries, Cents 
     for (const auto& [mode, name] : names)
         if (mode == sortMode)
             parts[0] = name;
-    int uncleared = 0;
-    Cents cleared = startingBalance;
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        Entry e = entries.Get(p);
-        if (!e.cleared)
-            ++uncleared;
-        else
-            cleared = AddCents(cleared, EntryEffect(e));
-    }
-    parts[1] = std::to_string(entries.count()) + " Transactions/" + std::to_string(uncleared) +
-               " Uncleared";
+    parts[1] = std::to_string(summary.count) + " Transactions/" +
+               std::to_string(summary.uncleared) + " Uncleared";
     if (sortMode == SortChronological)
-        parts[2] = "Cleared: " + FormatMoney(cleared);
+        parts[2] = "Cleared: " + FormatMoney(summary.clearedBalance);
     return parts;
+}
+
+std::array<std::string, 3> StatusTexts(int sortMode, const DLL<Entry>& entries,
+                                       Cents startingBalance) {
+    RegisterSummary summary;
+    summary.clearedBalance = startingBalance;
+    for (const Entry& e : entries) {
+        ++summary.count;
+        if (!e.cleared)
+            ++summary.uncleared;
+        else
+            summary.clearedBalance = AddCents(summary.clearedBalance, EntryEffect(e));
+    }
+    return StatusTexts(sortMode, summary);
 }
 
 } // namespace corvane

@@ -49,23 +49,40 @@ std::string CreditCell(const Entry& e);
 
 // Running totals per comment group when sorted by comments: an entry continues the group of the
 // one before it when both type and comment (ignoring case) are the same.
+// The entries must stay where they are while the totals run (it keeps the previous one).
 class CommentTotals {
 public:
     Cents next(const Entry& e);
 
 private:
-    std::int32_t m_type = Unknown;
-    std::string m_comment;
+    const Entry* m_previous = nullptr;
     Cents m_total = 0;
 };
 
-// Measures every cell of every entry; widths only grow while the account has entries, and fall
-// back to the headings' widths when it has none.
+// What one walk over the entries finds: the widest cell of each column (pixels, without the
+// margin; 0 for a column without cells) and the numbers of the status bar. Cell widths are sums
+// of character advances, so they are added up from the fields instead of formatting the texts.
+struct RegisterSummary {
+    ColumnWidths widest{};
+    std::int32_t count = 0;
+    std::int32_t uncleared = 0;
+    Cents clearedBalance = 0; // the starting balance plus the cleared entries
+};
+RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBalance,
+                                  const DLL<Entry>& entries);
+// The width rule on a summary: widths only grow while the account has entries, and fall back
+// to the headings' widths when it has none.
+void ApplyWidths(Canvas& canvas, ColumnWidths& widths, int charWidth,
+                 const RegisterSummary& summary);
+// How much wider the shown columns are than the client area (may be negative).
+int ExcessOf(const ColumnWidths& widths, int clientWidth, const DisplayChoice& display);
+
+// Measures every cell of every entry (SummarizeRegister, then ApplyWidths).
 void MeasureWidths(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWidth,
-                   Cents startingBalance, DLL<Entry>& entries);
+                   Cents startingBalance, const DLL<Entry>& entries);
 // Runs the measuring and returns how much wider the register is than the client area.
 int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& widths, int sortMode,
-                Cents startingBalance, DLL<Entry>& entries, const DisplayChoice& display);
+                Cents startingBalance, const DLL<Entry>& entries, const DisplayChoice& display);
 
 struct RegisterGeometry {
     int width = 0; // of the area drawn on
@@ -101,10 +118,12 @@ struct RunningBalances {
 // Draws one row per entry below the headings. On the screen every entry from the first is
 // walked (balances depend on all of them) and drawing stops below the area; selected rows are
 // inverted.
-void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
+void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
               RunningBalances& balances);
 
 // The three parts of the status bar.
-std::array<std::string, 3> StatusTexts(int sortMode, DLL<Entry>& entries, Cents startingBalance);
+std::array<std::string, 3> StatusTexts(int sortMode, const DLL<Entry>& entries,
+                                       Cents startingBalance);
+std::array<std::string, 3> StatusTexts(int sortMode, const RegisterSummary& summary);
 
 } // namespace corvane

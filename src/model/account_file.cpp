@@ -24,11 +24,7 @@ void appendWord(std::string& line, std::string_view text, std::size_t keep) {
     line += ' ';
 }
 
-} // namespace
-
-std::string EntryLine(const Entry& e) {
-    std::string line;
-    line.reserve(112);
+void AppendEntryLine(std::string& line, const Entry& e) {
     appendWord(line, e.checkNumber.view(), 9);
     appendWord(line, e.month.view(), 2);
     appendWord(line, e.day.view(), 2);
@@ -44,6 +40,14 @@ std::string EntryLine(const Entry& e) {
     line.append(TypeKeyword(e.type)).append(" ");
     appendWord(line, e.amount.view(), 19);
     line.pop_back();
+}
+
+} // namespace
+
+std::string EntryLine(const Entry& e) {
+    std::string line;
+    line.reserve(112);
+    AppendEntryLine(line, e);
     return line;
 }
 
@@ -102,7 +106,7 @@ Entry ParseEntryLine(std::string_view line) {
     return e;
 }
 
-std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
+std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,
                              const std::string& password, int hasPassword, std::minstd_rand* pad) {
     auto transform = [&](std::string_view text) {
         if (!hasPassword)
@@ -110,6 +114,7 @@ std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
         return pad ? ScrambleLine(text, *pad) : ScrambleLine(text);
     };
     TextWriter out;
+    out.reserve(static_cast<std::size_t>(entries.count()) * (hasPassword ? 84 : 64) + 256);
     out.writeLine(hasPassword ? "corvanep" : "corvane");
     if (hasPassword) {
         std::string kept = RemoveControlChars(password);
@@ -117,15 +122,21 @@ std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
         out.writeLine(transform(kept));
     }
     out.writeLine(transform(LongToText(startingBalance)));
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        out.write(transform(EntryLine(entries.Get(p))));
-        out.write(" ");
-        out.write("\r\n");
-    }
-    return out.bytes();
+    // Each entry is read where it lies and its line built in one reused buffer.
+    std::string line;
+    entries.forEach([&](const Entry& e) {
+        line.clear();
+        AppendEntryLine(line, e);
+        if (hasPassword)
+            out.write(transform(line));
+        else
+            out.write(line);
+        out.write(" \r\n"); // the line feed is written as CR LF, so the line ends CR CR LF
+    });
+    return out.take();
 }
 
-int WriteAccountFile(const std::string& path, DLL<Entry>& entries, Cents startingBalance,
+int WriteAccountFile(const std::string& path, const DLL<Entry>& entries, Cents startingBalance,
                      const std::string& password, int hasPassword, std::minstd_rand* pad) {
     std::string bytes = AccountFileBytes(entries, startingBalance, password, hasPassword, pad);
     return WriteFileAtomically(path, bytes) ? 1 : 0;

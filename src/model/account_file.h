@@ -29,13 +29,13 @@ Entry ParseEntryLine(std::string_view line);
 // without it the padding is random (the reader ignores it either way). Nothing is written that
 // would read back differently: entry lines are written as StorableEntry gives them, and a
 // password loses any control character and is cut to kStoredPasswordLimit.
-std::string AccountFileBytes(DLL<Entry>& entries, Cents startingBalance,
+std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,
                              const std::string& password, int hasPassword,
                              std::minstd_rand* pad = nullptr);
 
 // Writes the account atomically. Returns 1 when written, 0 when not (the old file is then
 // unchanged).
-int WriteAccountFile(const std::string& path, DLL<Entry>& entries, Cents startingBalance,
+int WriteAccountFile(const std::string& path, const DLL<Entry>& entries, Cents startingBalance,
                      const std::string& password, int hasPassword, std::minstd_rand* pad = nullptr);
 
 // Asks the user for the password of a protected file; 1 when the stored one was typed.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,6 +43,46 @@ public:
         Seek(position);
         return m_cursor->element;
     }
+
+    // Whole-list walks that read the elements where they are, first to last, without copying
+    // them or moving the cursor.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const Node* node = m_head->next; node != m_tail; node = node->next)
+            visit(node->element);
+    }
+    // The same for changing elements in place (what Replace does, without the copies).
+    template <typename Visit> void forEachMutable(Visit visit) {
+        for (Node* node = m_head->next; node != m_tail; node = node->next)
+            visit(node->element);
+    }
+
+    class const_iterator {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T&;
+        using pointer = const T*;
+        using iterator_category = std::bidirectional_iterator_tag;
+        const_iterator() = default;
+        reference operator*() const { return m_node->element; }
+        pointer operator->() const { return &m_node->element; }
+        const_iterator& operator++() {
+            m_node = m_node->next;
+            return *this;
+        }
+        const_iterator& operator--() {
+            m_node = m_node->prev;
+            return *this;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        friend class DLL;
+        explicit const_iterator(const Node* node) : m_node(node) {}
+        const Node* m_node = nullptr;
+    };
+    const_iterator begin() const { return const_iterator(m_head->next); }
+    const_iterator end() const { return const_iterator(m_tail); }
 
     void Replace(std::int32_t position, const T& element) {
         Seek(position);
@@ -103,44 +145,53 @@ public:
         m_blockSize = m_blockUsed = 0;
     }
 
-    // Reorders the elements without copying them: makeKey(element) is called once per element
-    // (the element stays where it is while this runs, so a key may point at it), then the
-    // nodes are relinked in the stable order that compare (negative, 0 or positive, like
-    // strcmp) gives their keys.
+    // Reorders the elements by their keys: makeKey(element) is called once per element (the
+    // element stays where it is until the keys are compared, so a key may point at it), then
+    // the nodes are relinked, without moving the elements, in the stable order that compare
+    // (negative, 0 or positive, like strcmp) gives their keys.
     template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
         using Key = decltype(makeKey(std::declval<const T&>()));
-        std::vector<std::pair<Key, Node*>> order;
+        struct Item {
+            Key key;
+            std::uint32_t index; // list position before the sort: the stable tie-break
+            Node* node;
+        };
+        std::vector<Item> order;
         order.reserve(static_cast<std::size_t>(m_count));
+        std::uint32_t index = 0;
         for (Node* node = m_head->next; node != m_tail; node = node->next)
-            order.emplace_back(makeKey(node->element), node);
+            order.push_back(Item{makeKey(node->element), index++, node});
 
+        auto before = [&](const Item& a, const Item& b) {
+            const int c = compare(a.key, b.key);
+            return c != 0 ? c < 0 : a.index < b.index;
+        };
         // A list read from a file comes back in exactly reverse order: turn it round instead of
         // sorting it, and put runs of equal elements back in their first order, as a stable
         // sort would leave them.
         bool descending = true, ties = false;
         for (std::size_t i = 1; i < order.size() && descending; ++i) {
-            int c = compare(order[i - 1].first, order[i].first);
+            int c = compare(order[i - 1].key, order[i].key);
             descending = c >= 0;
             ties = ties || c == 0;
         }
-        auto before = [&](const auto& a, const auto& b) { return compare(a.first, b.first) < 0; };
         if (descending) {
             std::reverse(order.begin(), order.end());
             for (auto run = order.begin(); ties && run != order.end();) {
                 auto end = std::next(run);
-                while (end != order.end() && !before(*run, *end))
+                while (end != order.end() && compare(run->key, end->key) == 0)
                     ++end;
                 std::reverse(run, end);
                 run = end;
             }
-        } else if (!std::is_sorted(order.begin(), order.end(), before)) {
-            std::stable_sort(order.begin(), order.end(), before);
+        } else {
+            sortItems(order, before);
         }
         Node* previous = m_head;
-        for (auto& item : order) {
-            previous->next = item.second;
-            item.second->prev = previous;
-            previous = item.second;
+        for (const Item& item : order) {
+            previous->next = item.node;
+            item.node->prev = previous;
+            previous = item.node;
         }
         previous->next = m_tail;
         m_tail->prev = previous;
@@ -152,6 +203,40 @@ public:
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
+    // A list that is already in a few sorted runs (an edit adds or changes a few elements of a
+    // sorted list) is merged in linear time; anything else is sorted outright.
+    template <typename Item, typename Before>
+    static void sortItems(std::vector<Item>& order, Before before) {
+        std::vector<std::size_t> runs = {0};
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (before(order[i], order[i - 1])) {
+                runs.push_back(i);
+                if (runs.size() > 16)
+                    break;
+            }
+        }
+        if (runs.size() > 16) {
+            std::sort(order.begin(), order.end(), before);
+            return;
+        }
+        runs.push_back(order.size());
+        while (runs.size() > 2) {
+            std::vector<std::size_t> merged = {0};
+            for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+                if (r + 2 < runs.size()) {
+                    std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
+                                       before);
+                    merged.push_back(runs[r + 2]);
+                } else {
+                    merged.push_back(runs[r + 1]);
+                }
+            }
+            runs = std::move(merged);
+        }
+    }
+
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list.

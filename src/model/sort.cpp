@@ -4,6 +4,7 @@
 #include "model/money.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -15,20 +16,40 @@ namespace {
 // The numbers every comparison needs, converted once per entry instead of once per compare.
 struct SortKey {
     int year, month, day;
-    std::int64_t checkNumber;
     std::int32_t type;
+    std::int64_t checkNumber;
     Cents amount;
     const Entry* entry;
 };
+
+// Sorting by comments also keeps the comment in capitals, padded with NULs and packed
+// big-endian into words, so a comparison looks at four integers instead of folding two texts
+// again. A comment holds no NUL and no capital is NUL, so the words order the comments
+// exactly as CompareWithoutCase does.
+struct CommentKey {
+    std::array<std::uint64_t, 4> folded;
+    SortKey key;
+};
+static_assert(FixedText<31>::capacity <= sizeof(CommentKey::folded));
 
 SortKey makeKey(const Entry& e) {
     return {ParseInt(e.year),
             ParseInt(e.month),
             ParseInt(e.day),
-            ParseLong(e.checkNumber),
             e.type,
+            ParseLong(e.checkNumber),
             AmountCents(e.amount),
             &e};
+}
+
+CommentKey makeCommentKey(const Entry& e) {
+    CommentKey k{{}, makeKey(e)};
+    std::string_view comment = e.comment.view();
+    for (std::size_t i = 0; i < comment.size(); ++i) {
+        const auto c = static_cast<unsigned char>(UpperAnsiChar(comment[i]));
+        k.folded[i / 8] |= std::uint64_t{c} << (8 * (7 - i % 8));
+    }
+    return k;
 }
 
 // Total order on everything the file keeps, after the date, check number, type and amount.
@@ -104,6 +125,16 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode) {
 }
 
 void SortTheEntries(DLL<Entry>& list, int mode) {
+    if (mode == SortByComments) {
+        list.SortBy(makeCommentKey, [](const CommentKey& a, const CommentKey& b) {
+            if (int c = cmp(a.folded, b.folded))
+                return c;
+            if (int c = cmp(a.key.type, b.key.type))
+                return c;
+            return compareChronological(a.key, b.key);
+        });
+        return;
+    }
     list.SortBy(makeKey,
                 [mode](const SortKey& a, const SortKey& b) { return compare(a, b, mode); });
 }

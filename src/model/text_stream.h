@@ -16,6 +16,9 @@ public:
         write("\r\n");
     }
     const std::string& bytes() const { return m_bytes; }
+    void reserve(std::size_t n) { m_bytes.reserve(n); }
+    // The bytes, handed over without a copy; the writer is empty afterwards.
+    std::string take() { return std::move(m_bytes); }
 
 private:
     std::string m_bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,14 @@ public:
     virtual void abort() = 0;
 };
 
+// Shown while long work runs: a busy pointer at once and, for work that can take several
+// seconds, a progress window. Both go when it is destroyed.
+class BusyIndicator {
+public:
+    virtual ~BusyIndicator() = default;
+    virtual void progress(std::uint64_t done, std::uint64_t total) = 0;
+};
+
 // Everything the program asks of the desktop goes through here, so that tests can script it.
 class Host {
 public:
@@ -93,6 +102,13 @@ public:
     virtual std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) = 0;
     virtual std::unique_ptr<PrintJob> printDialog() = 0;
+
+    // Long work on a large account; withProgress asks for the progress window too (label: what
+    // it says). Hosts without a pointer show nothing.
+    virtual std::unique_ptr<BusyIndicator> busy(const std::string& /*label*/,
+                                                bool /*withProgress*/) {
+        return nullptr;
+    }
 };
 
 } // namespace corvane

@@ -39,6 +39,8 @@ public:
     std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
     std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
     std::unique_ptr<PrintJob> printDialog() override;
+    std::unique_ptr<BusyIndicator> busy(const std::string& label, // in qt_busy.cpp
+                                        bool withProgress) override;
 
     // The help window, once help was asked for; for tests.
     QTextBrowser* helpWindow() const { return m_help; }

@@ -18,4 +18,5 @@ list(APPEND UI_SOURCES
     platform/qt_leave_check.cpp
     platform/qt_resources.h
     platform/qt_resources.cpp
+    platform/qt_busy.cpp
 )

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace corvane;
 using corvane::test::CanvasCall;
@@ -273,4 +274,91 @@ TEST(RegisterLayout, StatusBarTexts) {
     auto other = StatusTexts(SortByType, entries, 500);
     EXPECT_EQ(other[0], "Sorted by Type");
     EXPECT_EQ(other[2], "");
+}
+
+namespace {
+
+// The widths as the texts themselves measure: every cell formatted and measured.
+void WidthsByText(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWidth,
+                  Cents startingBalance, DLL<Entry>& entries) {
+    const int margin = 2 * charWidth;
+    auto heading = [&](int c) {
+        return TextWidth(canvas, ColumnHeading(static_cast<RegisterColumn>(c))) + margin;
+    };
+    if (entries.count() == 0) {
+        for (int c = 0; c < kRegisterColumns; ++c)
+            widths[c] = heading(c);
+        return;
+    }
+    for (int c = 0; c < kRegisterColumns; ++c)
+        widths[c] = std::max(widths[c], heading(c));
+    auto grow = [&](RegisterColumn c, std::string_view text) {
+        widths[c] = std::max(widths[c], TextWidth(canvas, text) + margin);
+    };
+    Cents balance = startingBalance, cleared = startingBalance;
+    std::vector<Entry> all = test::ToVector(entries);
+    CommentTotals totals;
+    for (const Entry& e : all) {
+        grow(ColDescription, RegisterText(e));
+        if (IsDebitType(e.type))
+            grow(ColDebit, DebitCell(e));
+        if (IsCreditType(e.type))
+            grow(ColCredit, CreditCell(e));
+        grow(ColDate, ShortDate(e));
+        balance = AddCents(balance, EntryEffect(e));
+        if (e.cleared)
+            cleared = AddCents(cleared, EntryEffect(e));
+        grow(ColBalance, FormatMoney(balance));
+        grow(ColClearedBalance, FormatMoney(cleared));
+        if (sortMode == SortByComments)
+            grow(ColTotals, FormatMoney(totals.next(e)));
+        grow(ColComments, CommentCell(e));
+    }
+}
+
+Entry RandomEntry(std::mt19937& rng) {
+    const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
+                                  Interest, OtherIncrease, DebitCard,           Unknown,    3};
+    const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
+    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii"};
+    Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
+                        std::to_string(rng() % 13), std::to_string(rng() % 32),
+                        rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
+                        comments[rng() % std::size(comments)], amounts[rng() % std::size(amounts)],
+                        static_cast<int>(rng() % 2));
+    if (rng() % 3 == 0)
+        e.amount = std::to_string(rng() % 2000000);
+    return e;
+}
+
+} // namespace
+
+// The widths and status numbers of one walk that adds up advances equal those of formatting
+// and measuring every cell, for digits of one width and of different widths, every sort mode,
+// balances that cross zero, and widths that were wider or narrower before.
+TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 80; ++round) {
+        RecordingCanvas canvas;
+        if (round % 2) // digits of different widths, and a wide W
+            for (char d = '0'; d <= '9'; ++d)
+                canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
+        canvas.advances['W'] = 13;
+        DLL<Entry> entries;
+        const int n = round % 10 == 0 ? 0 : 1 + static_cast<int>(rng() % 60);
+        for (int i = 0; i < n; ++i)
+            entries.Insert(entries.count(), RandomEntry(rng));
+        const Cents start = static_cast<Cents>(rng() % 200000) - 100000;
+        for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+            ColumnWidths before{};
+            for (int& w : before)
+                w = static_cast<int>(rng() % 150);
+            ColumnWidths expected = before, actual = before;
+            WidthsByText(canvas, expected, mode, 7, start, entries);
+            MeasureWidths(canvas, actual, mode, 7, start, entries);
+            ASSERT_EQ(actual, expected) << "round " << round << " mode " << mode;
+            RegisterSummary summary = SummarizeRegister(canvas, mode, start, entries);
+            EXPECT_EQ(StatusTexts(mode, summary), StatusTexts(mode, entries, start));
+        }
+    }
 }

@@ -124,3 +124,81 @@ TEST(SortTheEntries, EmptyAndOneElementLists) {
     SortTheEntries(list, SortByComments);
     EXPECT_EQ(list.count(), 1);
 }
+
+namespace {
+
+// Random entries drawn from small pools, so that every field ties often, comments differ in
+// letter case only, and whole records repeat (told apart by their selected flag alone).
+std::vector<corvane::Entry> TieHeavyEntries(std::mt19937& rng, int n) {
+    using namespace corvane;
+    const char* comments[] = {"rent", "Rent", "RENT", "", "Café", "CAFÉ", "zz", "a b"};
+    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, 900, 42};
+    const char* amounts[] = {"0", "5", "500", "-3", "12x", "99999999999"};
+    const char* checks[] = {"", "7", "07", "1001", "-2", "abc"};
+    auto pick = [&](auto& pool) { return pool[rng() % std::size(pool)]; };
+    std::vector<Entry> out;
+    for (int i = 0; i < n; ++i) {
+        if (!out.empty() && rng() % 5 == 0) {
+            Entry copy = out[rng() % out.size()];
+            copy.selected = static_cast<std::int32_t>(rng() % 4);
+            out.push_back(copy);
+            continue;
+        }
+        Entry e =
+            corvane::test::MakeEntry(pick(types), pick(checks), std::to_string(1 + rng() % 3),
+                                     std::to_string(1 + rng() % 2), rng() % 2 ? "1999" : "2001",
+                                     pick(comments), pick(amounts), static_cast<int>(rng() % 2));
+        e.selected = static_cast<std::int32_t>(rng() % 3);
+        out.push_back(e);
+    }
+    return out;
+}
+
+} // namespace
+
+// The sort's keys, merging and placement must give exactly what a stable sort with the
+// one-pair comparison gives, whatever order the list comes in: random, already sorted, sorted
+// with a few entries added in front (an edit), or reversed (a file as read).
+TEST(SortTheEntries, SameOrderAsAStableSortOfThePairComparison) {
+    using namespace corvane;
+    std::mt19937 rng(14);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Entry> items = TieHeavyEntries(rng, 1 + static_cast<int>(rng() % 300));
+        for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+            std::vector<Entry> start = items;
+            const int shape = round % 4;
+            auto stable = [mode](std::vector<Entry> v) {
+                std::stable_sort(v.begin(), v.end(), [mode](const Entry& a, const Entry& b) {
+                    return EntryBefore(a, b, mode);
+                });
+                return v;
+            };
+            if (shape == 1)
+                start = stable(start);
+            if (shape == 2) { // a few new entries in front of a sorted list
+                std::vector<Entry> sorted = stable(start);
+                std::rotate(sorted.begin(), sorted.end() - std::min<std::size_t>(3, sorted.size()),
+                            sorted.end());
+                start = sorted;
+            }
+            if (shape == 3) {
+                start = stable(start);
+                std::reverse(start.begin(), start.end());
+            }
+            DLL<Entry> list;
+            Fill(list, start);
+            if (shape == 0 && start.size() > 4) { // nodes freed and taken again
+                list.Remove(2);
+                list.Remove(3);
+                list.Insert(1, start[1]);
+                start.erase(start.begin() + 3);
+            }
+            SortTheEntries(list, mode);
+            ASSERT_EQ(ToVector(list), stable(start)) << "mode " << mode << " round " << round;
+            // Positions still work after the elements were moved about.
+            list.Insert(0, start.front());
+            list.Remove(1);
+            EXPECT_EQ(list.count(), static_cast<std::int32_t>(start.size()));
+        }
+    }
+}
