@@ -1,6 +1,7 @@
 #include "account/account_window.h"
 
 #include "account/editing.h"
+#include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 #include "entry/entry_dialog.h"
@@ -290,6 +291,12 @@ void AccountWindow::onCommand(int command) {
     case CmdRedisplay:
         refreshLayout(false);
         return;
+    case CmdPrint: {
+        QtPrintProgress progress(this);
+        PrintAccount(m_state, host, progress, m_frame.program().settings,
+                     m_frame.program().printWidths);
+        return;
+    }
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -330,7 +337,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit, Graph, Print and What If are not part of this window yet.
+        // Audit, Graph and What If are not part of this window yet.
         return EditRefresh::None;
     }
 }

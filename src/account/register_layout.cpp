@@ -192,7 +192,6 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
     const std::vector<int> edges = Boundaries(g, shown);
     canvas.setBackgroundMode(BackgroundMode::Transparent);
     canvas.setTextColour(kBlack);
-    CommentTotals totals;
     const int skipped = h > 0 ? g.vPixelOffset / h : 0;
     for (std::int32_t k = 1; k <= entries.count(); ++k) {
         Entry e = entries.Get(k);
@@ -200,7 +199,7 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, DLL<Entry>& entries,
         balances.balance = AddCents(balances.balance, effect);
         if (e.cleared)
             balances.cleared = AddCents(balances.cleared, effect);
-        Cents total = g.sortMode == SortByComments ? totals.next(e) : 0;
+        Cents total = g.sortMode == SortByComments ? balances.totals.next(e) : 0;
         const int row = k - skipped + (g.firstRow - 1);
         if (row < g.firstRow)
             continue;

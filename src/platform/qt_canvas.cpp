@@ -15,7 +15,10 @@ QRect toQt(const Rect& r) {
 }
 } // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : m_painter(painter), m_metrics(painter.fontMetrics()) {
+QtCanvas::QtCanvas(QPainter& painter) : QtCanvas(painter, painter.fontMetrics()) {}
+
+QtCanvas::QtCanvas(QPainter& painter, const QFontMetrics& metrics)
+    : m_painter(painter), m_metrics(metrics) {
     m_advances.fill(-1);
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 
+class QPrinter;
 class QWidget;
 
 namespace corvane {
@@ -44,6 +45,9 @@ private:
     QPointer<QWidget> m_mainWindow;
     QPointer<QTextBrowser> m_help;
 };
+
+// A print job on a printer already set up (the print dialog's, or a PDF file's in tests).
+std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer);
 
 // The MIME type that carries a clipboard format between running copies of the program.
 QString ClipFormatMimeType(const std::string& format);
