@@ -2,6 +2,7 @@
 // entries, so that the ratios show what laying out and drawing the pages costs per entry.
 #include "account/print_driver.h"
 #include "model/sort.h"
+#include "ratio_reporter.h"
 #include "silent_host.h"
 #include "synthetic_account.h"
 
@@ -131,26 +132,11 @@ BENCHMARK(BM_BareWalk)->Apply(Sizes);
 BENCHMARK(BM_PrintChronological)->Apply(Sizes);
 BENCHMARK(BM_PrintByComments)->Apply(Sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name, std::int64_t n) const {
-        auto it = ms.find(name + "/" + std::to_string(n));
-        return it == ms.end() ? 0 : it->second;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nFrom this run (times in ms); linear growth is 10 per step:\n");
     for (const char* name : {"BM_BareWalk", "BM_PrintChronological", "BM_PrintByComments"}) {
