@@ -29,6 +29,7 @@ public:
     void setBackgroundColour(Colour) override {}
     void textOut(int, int, std::string_view text) override { calls += text.size() > 0; }
     void centredText(const Rect&, std::string_view) override { ++calls; }
+    void rightText(const Rect&, std::string_view) override { ++calls; }
     void line(int, int, int, int, const Pen&) override { ++calls; }
     void fillRect(const Rect&, Colour) override { ++calls; }
     void frameRect(const Rect&, const Pen&) override { ++calls; }

@@ -5,6 +5,7 @@
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 #include "entry/entry_dialog.h"
+#include "graph/graph_dialog.h"
 #include "model/password_dialog.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
@@ -297,6 +298,19 @@ void AccountWindow::onCommand(int command) {
                      m_frame.program().printWidths);
         return;
     }
+    case CmdGraph: {
+        // The graphs want the entries in date order; the register gets its own order back.
+        SelectionMarks marks = MarkSelection(m_state);
+        RunGraphDialog(this, host, m_state.entries, m_state.startingBalance,
+                       [&host](QWidget* owner, const GraphPageRoutine& drawPage) {
+                           QtPrintProgress progress(owner);
+                           return PrintGraph(host, progress, drawPage);
+                       });
+        SortTheEntries(m_state.entries, m_state.sortMode);
+        ResyncSelection(m_state, marks);
+        m_view->update();
+        return;
+    }
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -337,7 +351,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit, Graph and What If are not part of this window yet.
+        // Audit and What If are not part of this window yet.
         return EditRefresh::None;
     }
 }

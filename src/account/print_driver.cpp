@@ -193,6 +193,15 @@ bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& requ
     return !failed && !loop.cancelled();
 }
 
+bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage) {
+    PrintRequest request;
+    request.graph = true;
+    request.documentText = "Printing Graph";
+    request.graphPage = drawPage;
+    ColumnWidths unused{};
+    return PrintDocument(host, progress, request, unused);
+}
+
 bool PrintAccount(AccountState& state, Host& host, PrintProgress& progress,
                   const ProgramSettings& settings, ColumnWidths& printWidths) {
     PrintRequest request;

@@ -108,6 +108,9 @@ private:
 bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& request,
                    ColumnWidths& printWidths);
 
+// The graph dialog's Print: one page of its own, "Printing Graph" as the document text.
+bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage);
+
 // File > Print of an account window; says "Could not print file %s" when printing failed.
 // Nothing in the account changes.
 bool PrintAccount(AccountState& state, Host& host, PrintProgress& progress,

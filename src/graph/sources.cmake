@@ -1,1 +1,21 @@
 # graph subsystem
+list(APPEND CORE_SOURCES
+    graph/exchange_order.h
+    graph/exchange_order.cpp
+    graph/graph_dates.h
+    graph/graph_dates.cpp
+    graph/graph_series.h
+    graph/graph_series.cpp
+    graph/pie_series.h
+    graph/pie_series.cpp
+    graph/graph_drawing.h
+    graph/graph_drawing.cpp
+)
+list(APPEND CORE_SOURCES
+    graph/graph_form.h
+    graph/graph_form.cpp
+)
+list(APPEND UI_SOURCES
+    graph/graph_dialog.h
+    graph/graph_dialog.cpp
+)

@@ -48,6 +48,8 @@ public:
     virtual void textOut(int x, int y, std::string_view text) = 0;
     // Text centred horizontally in the rectangle, at its top.
     virtual void centredText(const Rect& r, std::string_view text) = 0;
+    // Text against the right edge of the rectangle, centred in its height.
+    virtual void rightText(const Rect& r, std::string_view text) = 0;
 
     virtual void line(int x1, int y1, int x2, int y2, const Pen& pen) = 0;
     virtual void fillRect(const Rect& r, Colour fill) = 0;

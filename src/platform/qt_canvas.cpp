@@ -83,6 +83,10 @@ void QtCanvas::centredText(const Rect& r, std::string_view text) {
     drawText(toQt(r), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void QtCanvas::rightText(const Rect& r, std::string_view text) {
+    drawText(toQt(r), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 QPen QtCanvas::qtPen(const Pen& pen) const {
     QPen p(toQt(pen.colour));
     p.setWidth(pen.width);
@@ -106,7 +110,9 @@ void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
     m_painter.save();
     m_painter.setPen(qtPen(pen));
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(toQt(r));
+    // The outline lies inside the rectangle, as the classic Rectangle call draws it: a
+    // painter's rectangle of width w outlines w + 1 pixels.
+    m_painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
     m_painter.restore();
 }
 

@@ -29,6 +29,7 @@ public:
 
     void textOut(int x, int y, std::string_view text) override;
     void centredText(const Rect& r, std::string_view text) override;
+    void rightText(const Rect& r, std::string_view text) override;
 
     void line(int x1, int y1, int x2, int y2, const Pen& pen) override;
     void fillRect(const Rect& r, Colour fill) override;

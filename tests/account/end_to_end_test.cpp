@@ -52,7 +52,7 @@ class DialogScript {
 public:
     void then(std::function<void(QWidget*)> step) { m_steps.push_back(std::move(step)); }
     void start() {
-        QTimer::singleShot(0, [this] { poll(); });
+        QTimer::singleShot(0, &m_context, [this] { poll(); });
     }
     bool finished() const { return m_steps.empty(); }
 
@@ -70,7 +70,7 @@ private:
                     dialog->reject();
                 return;
             }
-            QTimer::singleShot(5, [this] { poll(); });
+            QTimer::singleShot(5, &m_context, [this] { poll(); });
             return;
         }
         m_waits = 0;
@@ -80,9 +80,11 @@ private:
         auto step = std::move(m_steps.front());
         m_steps.pop_front();
         step(modal);
-        QTimer::singleShot(5, [this] { poll(); });
+        QTimer::singleShot(5, &m_context, [this] { poll(); });
     }
 
+    // Polls stop with the script, so none outlives its test.
+    QObject m_context;
     std::deque<std::function<void(QWidget*)>> m_steps;
     QPointer<QWidget> m_last; // a dialog made again may reuse the old one's address
     int m_waits = 0;

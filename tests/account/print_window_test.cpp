@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,57 @@ TEST_F(PrintWindowTest, AnUnwritableFileIsReportedAsAFailure) {
     EXPECT_TRUE(w.isEnabled());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Could not print file sample.cor");
+}
+
+TEST_F(PrintWindowTest, GraphDialogPrintsThePieAndTheLineGraphToPdf) {
+    AccountWindow& w = open(40);
+    struct Printed {
+        int buttonId;
+        std::string path;
+        QString text;
+        int pages = 0;
+        bool ownerDisabled = false;
+    };
+    std::vector<Printed> printed = {{123, dir.file("pie.pdf")}, {117, dir.file("line.pdf")}};
+    QWidget* graphDialog = nullptr;
+    std::size_t jobs = 0;
+    host.printFactory = [&]() -> std::unique_ptr<PrintJob> {
+        const std::string path = printed.at(std::min(jobs++, printed.size() - 1)).path;
+        return std::make_unique<WatchedJob>(MakeQtPrintJob(PdfPrinter(path)), [&](int) {
+            for (Printed& p : printed)
+                p.ownerDisabled = p.ownerDisabled || (graphDialog && !graphDialog->isEnabled());
+        });
+    };
+    QTimer::singleShot(0, [&] {
+        graphDialog = QApplication::activeModalWidget();
+        ASSERT_NE(graphDialog, nullptr);
+        auto click = [&](int id) {
+            graphDialog->findChild<QPushButton*>(QStringLiteral("id%1").arg(id))->click();
+        };
+        click(128); // nothing drawn yet
+        for (Printed& p : printed) {
+            click(p.buttonId);
+            click(128);
+            p.pages = PdfPages(p.path);
+            p.text = PdfPageText(p.path, 1);
+        }
+        click(110);
+    });
+    frame->onCommand(CmdGraph);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Nothing to Print Yet");
+    for (const Printed& p : printed) {
+        EXPECT_EQ(p.pages, 1) << p.buttonId;
+        EXPECT_TRUE(p.ownerDisabled) << p.buttonId;
+    }
+    EXPECT_TRUE(printed[0].text.contains(QStringLiteral("Check"))) << printed[0].text.toStdString();
+    EXPECT_TRUE(printed[0].text.contains(QStringLiteral("%")));
+    EXPECT_TRUE(printed[1].text.contains(QStringLiteral("26"))) << printed[1].text.toStdString();
+    EXPECT_TRUE(w.isEnabled());
+    QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
+    QFile::remove(QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf"));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(printed[0].path),
+                            QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf")));
 }
 
 TEST_F(PrintWindowTest, GraphPageToPdf) {

@@ -54,3 +54,28 @@ TEST(QtCanvas, DrawsTextLinesAndInversion) {
     EXPECT_EQ(image.pixelColor(10, 40), QColor(200, 0, 0));
     EXPECT_EQ(image.pixelColor(160, 10), QColor(Qt::black)) << "white inverted to black";
 }
+
+TEST(QtCanvas, FramesAndRightAlignedTextStayInsideTheirRectangles) {
+    App();
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.frameRect(Rect{0, 0, 120, 40}, Pen{});
+        canvas.setBackgroundMode(BackgroundMode::Transparent);
+        canvas.rightText(Rect{2, 5, 100, 5 + canvas.fontHeight()}, "88.50");
+    }
+    for (QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 39), QPoint(119, 39)})
+        EXPECT_EQ(image.pixelColor(corner), QColor(Qt::black)) << corner.x() << "," << corner.y();
+    int rightmost = 0, leftmost = 120;
+    for (int x = 1; x < 119; ++x)
+        for (int y = 1; y < 39; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+    EXPECT_LT(rightmost, 100);
+    EXPECT_GT(rightmost, 90) << "against the right edge";
+    EXPECT_GT(leftmost, 40);
+}

@@ -29,6 +29,10 @@ void RecordingCanvas::centredText(const Rect& r, std::string_view text) {
     record(CanvasCall::Kind::CentredText, r, std::string(text));
 }
 
+void RecordingCanvas::rightText(const Rect& r, std::string_view text) {
+    record(CanvasCall::Kind::RightText, r, std::string(text));
+}
+
 void RecordingCanvas::line(int x1, int y1, int x2, int y2, const Pen& pen) {
     record(CanvasCall::Kind::Line, {x1, y1, x2, y2}, {}, pen);
 }

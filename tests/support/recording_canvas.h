@@ -10,7 +10,17 @@ namespace corvane::test {
 
 // One drawing call as the canvas received it.
 struct CanvasCall {
-    enum class Kind { Text, CentredText, Line, FillRect, FrameRect, Ellipse, Pie, Invert };
+    enum class Kind {
+        Text,
+        CentredText,
+        RightText,
+        Line,
+        FillRect,
+        FrameRect,
+        Ellipse,
+        Pie,
+        Invert
+    };
     Kind kind;
     Rect box; // text: x, y in left/top; line: x1, y1, x2, y2
     std::string text;
@@ -42,6 +52,7 @@ public:
 
     void textOut(int x, int y, std::string_view text) override;
     void centredText(const Rect& r, std::string_view text) override;
+    void rightText(const Rect& r, std::string_view text) override;
     void line(int x1, int y1, int x2, int y2, const Pen& pen) override;
     void fillRect(const Rect& r, Colour fill) override;
     void frameRect(const Rect& r, const Pen& pen) override;

@@ -1,0 +1,354 @@
+#include "graph/graph_drawing.h"
+
+#include "graph/exchange_order.h"
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvane {
+
+namespace {
+
+constexpr Colour kRed{255, 0, 0};
+constexpr Colour kBlue{0, 0, 255};
+constexpr Colour kPieColours[] = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 127, 0}, {127, 127, 0}};
+const Pen kPlainPen{};
+
+void ClearTarget(Canvas& canvas, int width, int height) {
+    canvas.fillRect({0, 0, width, height}, kWhite);
+    canvas.frameRect({0, 0, width, height}, kPlainPen);
+}
+
+std::int64_t Ordinal(const GraphDate& d) {
+    return (static_cast<std::int64_t>(d.year) * 100 + d.month) * 100 + d.day;
+}
+
+std::string LastTwo(std::string_view year) {
+    return std::string(year.size() > 2 ? year.substr(year.size() - 2) : year);
+}
+
+Cents Difference(Cents high, Cents low) {
+    Cents d;
+    return __builtin_sub_overflow(high, low, &d) ? std::numeric_limits<Cents>::max() : d;
+}
+
+struct Plot {
+    int leftMargin = 0;
+    int top = 0;
+    int base = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The marks: a point drawn again later at the same place covers this one wholly, whatever
+// was drawn between, so only the last mark at each place is drawn. A grid of last uses
+// finds them in linear time; a huge target (a printer page) draws them all.
+class MarkCulling {
+public:
+    MarkCulling(int width, int height, std::size_t points) : m_width(width), m_height(height) {
+        const std::int64_t cells = static_cast<std::int64_t>(width) * height;
+        if (width > 0 && height > 0 && cells <= 4'000'000 &&
+            points > static_cast<std::size_t>(cells / 64))
+            m_last.assign(static_cast<std::size_t>(cells), -1);
+    }
+    void use(int x, int y, std::int32_t k) {
+        if (std::int32_t* cell = find(x, y))
+            *cell = k;
+    }
+    bool lastAt(int x, int y, std::int32_t k) {
+        std::int32_t* cell = find(x, y);
+        return !cell || *cell == k;
+    }
+
+private:
+    std::int32_t* find(int x, int y) {
+        if (m_last.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return nullptr;
+        return &m_last[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                       static_cast<std::size_t>(x)];
+    }
+    int m_width, m_height;
+    std::vector<std::int32_t> m_last;
+};
+
+void DrawPoints(Canvas& canvas, const Plot& plot, const std::vector<Balances>& points,
+                const std::vector<std::size_t>& order, std::int64_t span, Cents shift,
+                Cents deficit, Cents range, int targetWidth, int targetHeight) {
+    const std::int64_t firstDay = DayNumber(DateOf(points[order.front()]));
+    const std::size_t n = order.size();
+    std::vector<int> xs(n), ys(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Balances& p = points[order[k]];
+        const std::int64_t c = DayNumber(DateOf(p)) - firstDay;
+        xs[k] = plot.leftMargin + static_cast<int>(plot.width * c / span);
+        if (range <= 0) {
+            ys[k] = plot.base; // every value the same: they lie on the base line
+        } else {
+            const double above =
+                static_cast<double>(p.value - shift) + static_cast<double>(deficit);
+            ys[k] = static_cast<int>(plot.base - plot.height * above / static_cast<double>(range));
+        }
+    }
+    MarkCulling culling(targetWidth, targetHeight, n);
+    for (std::size_t k = 0; k < n; ++k)
+        culling.use(xs[k], ys[k], static_cast<std::int32_t>(k));
+    const Pen markPen{kBlue, 1, LineStyle::Solid};
+    auto mark = [&](std::size_t k) {
+        if (culling.lastAt(xs[k], ys[k], static_cast<std::int32_t>(k)))
+            canvas.ellipse({xs[k] - 3, ys[k] - 3, xs[k] + 3, ys[k] + 3}, markPen, kBlue);
+    };
+    mark(0);
+    std::size_t previous = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        // A point at the place of the one before adds nothing: its mark covers the line.
+        if (xs[k] == xs[previous] && ys[k] == ys[previous])
+            continue;
+        canvas.line(xs[previous], ys[previous], xs[k], ys[k], kPlainPen);
+        mark(k);
+        previous = k;
+    }
+}
+
+void DrawTicksAndLabels(Canvas& canvas, const Plot& plot, std::int64_t span, Cents highest,
+                        Cents lowest, const Balances& first, const Balances& last) {
+    const int h = canvas.fontHeight();
+    const int w = canvas.widestChar();
+    canvas.setTextColour(kBlack);
+    canvas.setBackgroundMode(BackgroundMode::Transparent);
+
+    std::int64_t nx = w > 0 ? plot.width / (2 * w) : plot.width;
+    nx = std::max<std::int64_t>(1, std::min(nx, span));
+    const Cents labelSpan = Difference(highest, lowest);
+    const Cents ny = std::min<Cents>(h > 0 ? plot.height / h : plot.height, labelSpan);
+
+    std::vector<int> tickX;
+    double x = plot.leftMargin;
+    const double xStep = static_cast<double>(plot.width) / static_cast<double>(nx);
+    for (std::int64_t i = 0; i <= nx; ++i, x += xStep) {
+        tickX.push_back(i == nx ? plot.leftMargin + plot.width : static_cast<int>(x));
+        canvas.line(tickX.back(), plot.base, tickX.back(), plot.base + h, kPlainPen);
+    }
+
+    auto valueLabel = [&](int y, Cents value) {
+        canvas.line(plot.leftMargin, y, plot.leftMargin - h, y, kPlainPen);
+        canvas.rightText({2, y - h / 2, plot.leftMargin - h + 2, y - h / 2 + h},
+                         FormatMoney(value));
+    };
+    if (ny <= 0) {
+        // One value only: its tick and label sit on the base line, beside the points.
+        valueLabel(plot.base, lowest);
+    } else {
+        const Cents step = labelSpan / ny;
+        double y = plot.top;
+        const double yStep = static_cast<double>(plot.height) / static_cast<double>(ny);
+        for (Cents j = 0; j <= ny; ++j, y += yStep)
+            valueLabel(j == ny ? plot.base : static_cast<int>(y),
+                       j == ny ? lowest : highest - j * step);
+    }
+
+    const double d = static_cast<double>(span) / static_cast<double>(nx);
+    const std::int64_t k = span / nx;
+    double carry = 1.0;
+    GraphDate current = DateOf(first);
+    std::string month = first.month.str(), day = first.day.str(), year = LastTwo(first.year);
+    for (std::int64_t i = 0; i <= nx; ++i) {
+        if (i == nx) {
+            month = last.month.str();
+            day = last.day.str();
+            year = LastTwo(last.year);
+        }
+        const int left =
+            plot.leftMargin - w / 4 + (tickX[static_cast<std::size_t>(i)] - plot.leftMargin);
+        canvas.textOut(left, plot.base + h + 1, month);
+        canvas.textOut(left, plot.base + 2 * h + 1, day);
+        canvas.textOut(left, plot.base + 3 * h + 1, year);
+        if (i == nx)
+            break;
+        carry += d - static_cast<double>(k);
+        std::int64_t advance = k;
+        if (static_cast<std::int64_t>(carry) > 1) {
+            carry -= 1.0;
+            advance = k + 1;
+        }
+        current = AdvanceDate(current, advance);
+        month = std::to_string(current.month);
+        day = std::to_string(current.day);
+        year = std::to_string(((current.year % 100) + 100) % 100);
+    }
+}
+
+} // namespace
+
+std::int64_t SeriesSpan(const std::vector<Balances>& points) {
+    if (points.empty())
+        return 0;
+    auto earlier = [](const Balances& a, const Balances& b) {
+        return Ordinal(DateOf(a)) < Ordinal(DateOf(b));
+    };
+    auto [first, last] = std::minmax_element(points.begin(), points.end(), earlier);
+    return DayCount(DateOf(*first), DateOf(*last));
+}
+
+LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
+                              const std::vector<Balances>& points, Cents deficit) {
+    ClearTarget(canvas, width, height);
+    const std::size_t n = points.size();
+    if (n < 2)
+        return LineGraphResult::Drawn;
+
+    // Ascending by value: the first is the minimum, the last the maximum. Then by date; the
+    // order of points on one date comes from the order by value.
+    std::vector<std::int64_t> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = points[i].value;
+    const std::vector<std::size_t> byValue = ExchangeOrderPermutation(keys, false);
+    const Cents minimum = points[byValue.front()].value;
+    const Cents maximum = points[byValue.back()].value;
+
+    const int h = canvas.fontHeight();
+    Plot plot;
+    plot.leftMargin = std::max(TextWidth(canvas, FormatMoney(maximum) + kRoomLetters),
+                               TextWidth(canvas, FormatMoney(minimum) + kRoomLetters)) +
+                      2;
+    const int bottomMargin = 4 * h + 2;
+    Cents range = AddCents(maximum, deficit);
+
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = Ordinal(DateOf(points[byValue[i]]));
+    const std::vector<std::size_t> byDate = ExchangeOrderPermutation(keys, false);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = byValue[byDate[i]];
+    const Balances& first = points[order.front()];
+    const Balances& last = points[order.back()];
+    const std::int64_t span = DayCount(DateOf(first), DateOf(last));
+    if (span <= 0)
+        return LineGraphResult::SameDates;
+
+    plot.width = static_cast<int>(0.9 * width - plot.leftMargin);
+    plot.height = static_cast<int>(0.9 * height - bottomMargin);
+    plot.top = static_cast<int>(0.1 * height);
+    plot.base = height - bottomMargin;
+    canvas.line(plot.leftMargin, plot.top, plot.leftMargin, plot.base, kPlainPen);
+    canvas.line(plot.leftMargin, plot.base, static_cast<int>(0.9 * width), plot.base, kPlainPen);
+    if (plot.width <= 0 || plot.height <= 0)
+        return LineGraphResult::Drawn; // no room to plot in
+
+    // The base line stands for the minimum, for 0 when all values are equal, or for the
+    // lowest balance when it went below zero.
+    Cents lowest = minimum;
+    Cents shift = 0;
+    if (deficit == 0) {
+        if (maximum == minimum) {
+            lowest = 0;
+        } else {
+            shift = minimum;
+            range = Difference(range, minimum);
+        }
+    }
+    DrawPoints(canvas, plot, points, order, span, shift, deficit, range, width, height);
+
+    if (deficit > 0 && range > 0) {
+        const int y = static_cast<int>(plot.base - plot.height * static_cast<double>(deficit) /
+                                                       static_cast<double>(range));
+        canvas.line(plot.leftMargin, y, plot.leftMargin + plot.width + 2, y,
+                    Pen{kRed, 1, LineStyle::Dotted});
+    }
+    DrawTicksAndLabels(canvas, plot, span, maximum, lowest, first, last);
+    return LineGraphResult::Drawn;
+}
+
+std::string_view SliceTypeLabel(std::int32_t type) {
+    switch (type) {
+    case Check:
+        return "Check ";
+    case ATMWithdrawal:
+        return "ATM Withdrawals ";
+    case AutomaticWithdrawal:
+        return "Automatic Withdrawals ";
+    case DebitCard:
+        return "Debit Cards ";
+    case OtherDebit:
+        return "Other Debits ";
+    case Deposit:
+        return "Deposits ";
+    case Interest:
+        return "Interest ";
+    case OtherIncrease:
+        return "Other Credits ";
+    default:
+        return "";
+    }
+}
+
+std::string PercentText(Cents amount, Cents total) {
+    const float p =
+        static_cast<float>(static_cast<double>(amount) / static_cast<double>(total) * 100.0);
+    if (!(p <= 100.0f)) // above 100, or no total at all
+        return "100.00%";
+    const float whole = std::trunc(p);
+    const int hundredths = static_cast<int>((p - whole) * 100.0f);
+    std::string text = std::to_string(static_cast<int>(whole)) + ".";
+    if (hundredths < 10)
+        text += "0";
+    return text + std::to_string(hundredths) + "%";
+}
+
+void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>& slices,
+             int kind) {
+    ClearTarget(canvas, width, height);
+    if (slices.empty())
+        return;
+    const Rect box{20, 20, (width - 20) / 2, height - 20};
+    Cents total = 0;
+    for (const PieStruct& s : slices)
+        total = AddCents(total, s.amount);
+
+    const int h = canvas.fontHeight();
+    const int labelX = width / 2 + TextWidth(canvas, "Hi");
+    const int percentX =
+        labelX + TextWidth(canvas, std::string("Automatic Withdrawals ") + kRoomLetters);
+    const int t = slices.size() < 9 ? 3 : 0;
+    canvas.setBackgroundMode(BackgroundMode::Transparent);
+    auto legend = [&](std::size_t k, Colour colour, const std::string& percent) {
+        const PieStruct& s = slices[k];
+        const int y = (static_cast<int>(k) + 1 + t) * h;
+        canvas.setTextColour(colour);
+        canvas.textOut(labelX, y, kind == PayeePie ? s.label.view() : SliceTypeLabel(s.key));
+        canvas.textOut(percentX, y, percent);
+    };
+
+    if (slices.size() == 1) {
+        canvas.ellipse(box, Pen{kRed, 1, LineStyle::Solid}, kRed);
+        legend(0, kRed, "100.00%");
+        return;
+    }
+    const double radius = (width - 20) * 0.25;
+    auto radial = [&](double fraction) {
+        const double a = 2 * M_PI * fraction;
+        return std::pair<int, int>(static_cast<int>(std::sin(a) * radius + width * 0.25),
+                                   static_cast<int>(std::cos(a) * radius + height * 0.5));
+    };
+    double fraction = 0.250001;
+    std::pair<int, int> from = radial(fraction);
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        const Colour colour = k == 0 ? kPieColours[0] : kPieColours[1 + (k - 1) % 4];
+        const double share = static_cast<double>(slices[k].amount) / static_cast<double>(total);
+        fraction += share;
+        const std::pair<int, int> to = radial(fraction);
+        const Pen pen{colour, 1, LineStyle::Solid};
+        // A wedge whose ends meet is a whole ellipse to the drawing call: a sliver too thin to
+        // see must not paint the whole pie, and a slice of nearly all of it is the whole pie.
+        if (from != to)
+            canvas.pie(box, from.first, from.second, to.first, to.second, pen, colour);
+        else if (share > 0.5)
+            canvas.ellipse(box, pen, colour);
+        legend(k, colour, PercentText(slices[k].amount, total));
+        from = to;
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "graph/graph_series.h"
+#include "graph/pie_series.h"
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class Canvas;
+
+// Widens money texts when the left margin is measured, and the legend's label column.
+inline constexpr const char* kRoomLetters = "MMM";
+
+enum class LineGraphResult { Drawn, SameDates };
+
+// Days from the earliest to the latest point; 0 refuses the graph.
+std::int64_t SeriesSpan(const std::vector<Balances>& points);
+
+// Draws a line graph of at least two points on any canvas of the given size, from its top-left
+// corner: the area cleared, both axes, the points joined in date order and marked, the dotted
+// zero line when the balance went below zero, ticks and labels. SameDates when the points
+// share one date: only the cleared area is drawn then.
+LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
+                              const std::vector<Balances>& points, Cents deficit);
+
+// The legend's label of a debits or credits slice ("Check ", "Deposits ", ...).
+std::string_view SliceTypeLabel(std::int32_t type);
+// A slice's share as the legend writes it: the parts cut, not rounded ("33.33%").
+std::string PercentText(Cents amount, Cents total);
+
+// Draws a pie of at least one slice with its legend on any canvas of the given size. kind
+// picks the legend labels: the types for DebitsPie and CreditsPie, the payees for PayeePie.
+void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>& slices, int kind);
+
+} // namespace corvane

@@ -1,0 +1,117 @@
+#include "graph/graph_series.h"
+
+#include <limits>
+
+namespace corvane {
+
+bool IsLineGraph(int kind) {
+    return kind >= BalanceGraph && kind <= WithdrawalsGraph;
+}
+
+bool IsPieGraph(int kind) {
+    return kind >= DebitsPie && kind <= PayeePie;
+}
+
+std::string_view GraphTitle(int kind) {
+    switch (kind) {
+    case BalanceGraph:
+        return "Graph of Your Balance";
+    case ChecksGraph:
+        return "Graph of Checks";
+    case DepositsGraph:
+        return "Graph of Deposits";
+    case InterestGraph:
+        return "Graph of Interest Credits";
+    case ATMGraph:
+        return "Graph of ATM Withdrawals";
+    case WithdrawalsGraph:
+        return "Graph of Withdrawals";
+    case DebitsPie:
+        return "Pie Graph of Your Debits";
+    case CreditsPie:
+        return "Pie Graph of Your Credits";
+    case PayeePie:
+        return "Pie Graph of The People or Companies You Made Checks Out To";
+    default:
+        return "Corvane Graph";
+    }
+}
+
+GraphDate DateOf(const Balances& point) {
+    return {ParseInt(point.day), ParseInt(point.month), ParseInt(point.year)};
+}
+
+GraphDate DateOf(const Entry& entry) {
+    return {ParseInt(entry.day), ParseInt(entry.month), ParseInt(entry.year)};
+}
+
+namespace {
+
+std::int64_t Ordinal(const GraphDate& d) {
+    return (static_cast<std::int64_t>(d.year) * 100 + d.month) * 100 + d.day;
+}
+
+// Whether an entry of this type with this amount is a point of the graph.
+bool Takes(int kind, std::int32_t type, Cents amount) {
+    switch (kind) {
+    case BalanceGraph:
+        return true;
+    case ChecksGraph:
+        return type == Check && amount > 0;
+    case DepositsGraph:
+        return type == Deposit;
+    case InterestGraph:
+        return type == Interest;
+    case ATMGraph:
+        return type == ATMWithdrawal;
+    case WithdrawalsGraph:
+        return IsDebitType(type) && amount > 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool DateRange::contains(const Entry& entry) const {
+    const std::int64_t date = Ordinal(DateOf(entry));
+    return date >= Ordinal(start) && date <= Ordinal(end);
+}
+
+Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range) {
+    Series series;
+    if (!IsLineGraph(kind))
+        return series;
+    const std::int64_t first = Ordinal(range.start), last = Ordinal(range.end);
+    Cents balance = startingBalance;
+    for (std::int32_t p = 1; p <= entries.count(); ++p) {
+        const Entry& e = entries.Get(p);
+        const Cents amount = AmountCents(e.amount);
+        if (kind == BalanceGraph) {
+            if (IsDebitType(e.type))
+                balance = AddCents(balance, -amount);
+            else if (IsCreditType(e.type))
+                balance = AddCents(balance, amount);
+        }
+        if (!Takes(kind, e.type, amount))
+            continue;
+        const std::int64_t date = Ordinal(DateOf(e));
+        if (date < first || date > last)
+            continue;
+        Balances point;
+        point.month = e.month;
+        point.day = e.day;
+        point.year = e.year;
+        point.value = kind == BalanceGraph ? balance : amount;
+        if (point.value < 0) {
+            const Cents magnitude = point.value == std::numeric_limits<Cents>::min()
+                                        ? std::numeric_limits<Cents>::max()
+                                        : -point.value;
+            series.deficit = std::max(series.deficit, magnitude);
+        }
+        series.points.push_back(point);
+    }
+    return series;
+}
+
+} // namespace corvane

@@ -1,0 +1,82 @@
+#include "graph/exchange_order.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+// The scheme as written: for each i, for each j, exchange when the key at i is below the key
+// at j (above it, descending).
+std::vector<std::pair<int, int>> LiteralOrder(std::vector<std::pair<int, int>> items,
+                                              bool descending) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = 0; j < items.size(); ++j)
+            if (descending ? items[j].first < items[i].first : items[i].first < items[j].first)
+                std::swap(items[i], items[j]);
+    return items;
+}
+
+std::vector<std::pair<int, int>> FastOrder(std::vector<std::pair<int, int>> items,
+                                           bool descending) {
+    ExchangeOrder(
+        items, [](const std::pair<int, int>& p) { return std::int64_t{p.first}; }, descending);
+    return items;
+}
+
+// (key, identity) so that the order of equal keys shows.
+std::vector<std::pair<int, int>> Tagged(std::initializer_list<int> keys) {
+    std::vector<std::pair<int, int>> items;
+    for (int k : keys)
+        items.emplace_back(k, static_cast<int>(items.size()));
+    return items;
+}
+
+TEST(ExchangeOrder, SmallCasesAgreeWithTheScheme) {
+    for (bool descending : {false, true}) {
+        for (auto keys : {Tagged({}), Tagged({5}), Tagged({1, 1}), Tagged({2, 1}), Tagged({1, 2}),
+                          Tagged({3, 1, 3, 1, 3}), Tagged({7, 7, 7, 7}), Tagged({1, 2, 3, 4}),
+                          Tagged({4, 3, 2, 1}), Tagged({2, 9, 2, 9, 1, 9, 2})})
+            EXPECT_EQ(FastOrder(keys, descending), LiteralOrder(keys, descending))
+                << "descending " << descending << ", " << keys.size() << " keys";
+    }
+}
+
+TEST(ExchangeOrder, TiesComeOutInTheSchemesOrderNotAStableOne) {
+    // Equal keys are not kept in their first order: the scheme rotates them.
+    auto order = FastOrder(Tagged({1, 2, 1, 2, 1}), false);
+    EXPECT_EQ(order, LiteralOrder(Tagged({1, 2, 1, 2, 1}), false));
+    std::vector<std::pair<int, int>> stable = Tagged({1, 2, 1, 2, 1});
+    std::stable_sort(stable.begin(), stable.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    EXPECT_NE(order, stable);
+}
+
+TEST(ExchangeOrder, RandomListsWithManyTiesAgreeWithTheScheme) {
+    std::mt19937 rng(20261213);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int n = static_cast<int>(rng() % 40);
+        const int distinct = 1 + static_cast<int>(rng() % 6);
+        std::vector<std::pair<int, int>> items;
+        for (int i = 0; i < n; ++i)
+            items.emplace_back(static_cast<int>(rng() % distinct) - 2, i);
+        const bool descending = trial % 2 == 1;
+        ASSERT_EQ(FastOrder(items, descending), LiteralOrder(items, descending))
+            << "trial " << trial;
+    }
+}
+
+TEST(ExchangeOrder, ExtremeKeysKeepTheirPlaces) {
+    std::vector<std::int64_t> keys = {INT64_MAX, INT64_MIN, 0, INT64_MIN, INT64_MAX};
+    std::vector<std::pair<int, int>> literal;
+    std::vector<std::size_t> order = ExchangeOrderPermutation(keys, false);
+    ASSERT_EQ(order.size(), keys.size());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(keys[order[i - 1]], keys[order[i]]);
+}
+
+} // namespace
