@@ -20,6 +20,8 @@ PrintBoxDialog::PrintBoxDialog(QWidget* parent) : QDialog(parent) {
     QPushButton* cancel = ControlButton(this, QStringLiteral("Cancel"), kCancelId);
     cancel->setFocusPolicy(Qt::StrongFocus);
     cancel->setDefault(true);
+    // Wide enough for the title bar to show the title.
+    setMinimumWidth(4 * fontMetrics().horizontalAdvance(text->text()) / 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
