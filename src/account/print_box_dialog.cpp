@@ -21,7 +21,7 @@ PrintBoxDialog::PrintBoxDialog(QWidget* parent) : QDialog(parent) {
     cancel->setFocusPolicy(Qt::StrongFocus);
     cancel->setDefault(true);
     // Wide enough for the title bar to show the title.
-    setMinimumWidth(4 * fontMetrics().horizontalAdvance(text->text()) / 2);
+    setMinimumWidth(2 * fontMetrics().horizontalAdvance(text->text()));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
