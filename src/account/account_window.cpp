@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/frame_context.h"
 #include "shell/program.h"
+#include "tools/what_if_dialog.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -311,6 +312,10 @@ void AccountWindow::onCommand(int command) {
         m_view->update();
         return;
     }
+    case CmdWhatIf:
+        RunWhatIfDialog(this, host, m_state.startingBalance, m_state.entries,
+                        m_frame.program().comments);
+        return;
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -351,7 +356,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Audit and What If are not part of this window yet.
+        // Audit is not part of this window yet.
         return EditRefresh::None;
     }
 }

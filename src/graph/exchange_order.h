@@ -14,9 +14,11 @@ namespace corvane {
 // gives the same order in O(n log n).
 //
 // Returns, for each position of the result, the position in `keys` of the element that lands
-// there.
-std::vector<std::size_t> ExchangeOrderPermutation(const std::vector<std::int64_t>& keys,
-                                                  bool descending);
+// there. The elements start in the order of `arrangement` (positions in `keys`) when one is
+// given, else in the order of `keys`; keys already ascending are not sorted again.
+std::vector<std::size_t>
+ExchangeOrderPermutation(const std::vector<std::int64_t>& keys, bool descending,
+                         const std::vector<std::size_t>* arrangement = nullptr);
 
 // Reorders items in place; keyOf gives an element's 64-bit key.
 template <typename T, typename KeyOf>

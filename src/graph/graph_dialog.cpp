@@ -55,11 +55,11 @@ GraphDialog::GraphDialog(QWidget* parent, GraphForm& form) : QDialog(parent), m_
         column->addLayout(row);
         return column;
     };
-    auto* dates = new QHBoxLayout;
+    auto* dates = new QVBoxLayout;
     dates->addLayout(
         dateRow(QStringLiteral("Start Date"),
                 {GraphForm::kStartMonthId, GraphForm::kStartDayId, GraphForm::kStartYearId}));
-    dates->addSpacing(12);
+    dates->addSpacing(4);
     dates->addLayout(
         dateRow(QStringLiteral("End Date"),
                 {GraphForm::kEndMonthId, GraphForm::kEndDayId, GraphForm::kEndYearId}));
@@ -93,14 +93,16 @@ GraphDialog::GraphDialog(QWidget* parent, GraphForm& form) : QDialog(parent), m_
         previous = button;
         return button;
     };
+    // Three rows: the line graphs in the first two columns, the pies in the third, the rest
+    // in the fourth, so the dialog fits a small screen.
     for (int i = 0; i < 6; ++i) {
-        QPushButton* button = addButton(lineButtons[i], 0, i);
+        QPushButton* button = addButton(lineButtons[i], i % 3, i / 3);
         const int id = lineButtons[i].id;
         button->setDefault(id == GraphForm::kBalanceId);
         connect(button, &QPushButton::clicked, this, [this, id] { graphButton(id); });
     }
     for (int i = 0; i < 6; ++i) {
-        QPushButton* button = addButton(otherButtons[i], 1, i);
+        QPushButton* button = addButton(otherButtons[i], i % 3, 2 + i / 3);
         const int id = otherButtons[i].id;
         if (GraphForm::KindOf(id) != NoGraph)
             connect(button, &QPushButton::clicked, this, [this, id] { graphButton(id); });

@@ -44,45 +44,39 @@ struct Plot {
 };
 
 // The marks: a point drawn again later at the same place covers this one wholly, whatever
-// was drawn between, so only the last mark at each place is drawn. A grid of last uses
-// finds them in linear time; a huge target (a printer page) draws them all.
-class MarkCulling {
-public:
-    MarkCulling(int width, int height, std::size_t points) : m_width(width), m_height(height) {
-        const std::int64_t cells = static_cast<std::int64_t>(width) * height;
-        if (width > 0 && height > 0 && cells <= 4'000'000 &&
-            points > static_cast<std::size_t>(cells / 64))
-            m_last.assign(static_cast<std::size_t>(cells), -1);
+// was drawn between, so only the last mark at each place is drawn. Walking the points
+// backwards over a bitmap of the target finds them in linear time; a huge target (a printer
+// page) or a handful of points draws them all.
+std::vector<bool> LastMarks(const std::vector<int>& xs, const std::vector<int>& ys, int width,
+                            int height) {
+    const std::size_t n = xs.size();
+    std::vector<bool> last(n, true);
+    const std::int64_t cells = static_cast<std::int64_t>(width) * height;
+    if (width <= 0 || height <= 0 || cells > 16'000'000 ||
+        static_cast<std::int64_t>(n) < cells / 64)
+        return last;
+    std::vector<bool> seen(static_cast<std::size_t>(cells), false);
+    for (std::size_t k = n; k-- > 0;) {
+        if (xs[k] < 0 || ys[k] < 0 || xs[k] >= width || ys[k] >= height)
+            continue;
+        const std::size_t cell = static_cast<std::size_t>(ys[k]) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(xs[k]);
+        last[k] = !seen[cell];
+        seen[cell] = true;
     }
-    void use(int x, int y, std::int32_t k) {
-        if (std::int32_t* cell = find(x, y))
-            *cell = k;
-    }
-    bool lastAt(int x, int y, std::int32_t k) {
-        std::int32_t* cell = find(x, y);
-        return !cell || *cell == k;
-    }
-
-private:
-    std::int32_t* find(int x, int y) {
-        if (m_last.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height)
-            return nullptr;
-        return &m_last[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-                       static_cast<std::size_t>(x)];
-    }
-    int m_width, m_height;
-    std::vector<std::int32_t> m_last;
-};
+    return last;
+}
 
 void DrawPoints(Canvas& canvas, const Plot& plot, const std::vector<Balances>& points,
-                const std::vector<std::size_t>& order, std::int64_t span, Cents shift,
-                Cents deficit, Cents range, int targetWidth, int targetHeight) {
-    const std::int64_t firstDay = DayNumber(DateOf(points[order.front()]));
+                const std::vector<GraphDate>& dates, const std::vector<std::size_t>& order,
+                std::int64_t span, Cents shift, Cents deficit, Cents range, int targetWidth,
+                int targetHeight) {
+    const std::int64_t firstDay = DayNumber(dates[order.front()]);
     const std::size_t n = order.size();
     std::vector<int> xs(n), ys(n);
     for (std::size_t k = 0; k < n; ++k) {
         const Balances& p = points[order[k]];
-        const std::int64_t c = DayNumber(DateOf(p)) - firstDay;
+        const std::int64_t c = DayNumber(dates[order[k]]) - firstDay;
         xs[k] = plot.leftMargin + static_cast<int>(plot.width * c / span);
         if (range <= 0) {
             ys[k] = plot.base; // every value the same: they lie on the base line
@@ -92,21 +86,18 @@ void DrawPoints(Canvas& canvas, const Plot& plot, const std::vector<Balances>& p
             ys[k] = static_cast<int>(plot.base - plot.height * above / static_cast<double>(range));
         }
     }
-    MarkCulling culling(targetWidth, targetHeight, n);
-    for (std::size_t k = 0; k < n; ++k)
-        culling.use(xs[k], ys[k], static_cast<std::int32_t>(k));
+    const std::vector<bool> last = LastMarks(xs, ys, targetWidth, targetHeight);
     const Pen markPen{kBlue, 1, LineStyle::Solid};
     auto mark = [&](std::size_t k) {
-        if (culling.lastAt(xs[k], ys[k], static_cast<std::int32_t>(k)))
+        if (last[k])
             canvas.ellipse({xs[k] - 3, ys[k] - 3, xs[k] + 3, ys[k] + 3}, markPen, kBlue);
     };
     mark(0);
     std::size_t previous = 0;
     for (std::size_t k = 1; k < n; ++k) {
-        // A point at the place of the one before adds nothing: its mark covers the line.
-        if (xs[k] == xs[previous] && ys[k] == ys[previous])
-            continue;
-        canvas.line(xs[previous], ys[previous], xs[k], ys[k], kPlainPen);
+        // A line to the place of the point before is covered by the mark there.
+        if (xs[k] != xs[previous] || ys[k] != ys[previous])
+            canvas.line(xs[previous], ys[previous], xs[k], ys[k], kPlainPen);
         mark(k);
         previous = k;
     }
@@ -216,15 +207,16 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
     const int bottomMargin = 4 * h + 2;
     Cents range = AddCents(maximum, deficit);
 
+    std::vector<GraphDate> dates(n);
     for (std::size_t i = 0; i < n; ++i)
-        keys[i] = Ordinal(DateOf(points[byValue[i]]));
-    const std::vector<std::size_t> byDate = ExchangeOrderPermutation(keys, false);
-    std::vector<std::size_t> order(n);
+        dates[i] = DateOf(points[i]);
+    // Keys by point, so that a series built in date order needs no sorting for its groups.
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = byValue[byDate[i]];
+        keys[i] = Ordinal(dates[i]);
+    const std::vector<std::size_t> order = ExchangeOrderPermutation(keys, false, &byValue);
     const Balances& first = points[order.front()];
     const Balances& last = points[order.back()];
-    const std::int64_t span = DayCount(DateOf(first), DateOf(last));
+    const std::int64_t span = DayCount(dates[order.front()], dates[order.back()]);
     if (span <= 0)
         return LineGraphResult::SameDates;
 
@@ -249,7 +241,7 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
             range = Difference(range, minimum);
         }
     }
-    DrawPoints(canvas, plot, points, order, span, shift, deficit, range, width, height);
+    DrawPoints(canvas, plot, points, dates, order, span, shift, deficit, range, width, height);
 
     if (deficit > 0 && range > 0) {
         const int y = static_cast<int>(plot.base - plot.height * static_cast<double>(deficit) /

@@ -84,6 +84,8 @@ Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const D
         return series;
     const std::int64_t first = Ordinal(range.start), last = Ordinal(range.end);
     Cents balance = startingBalance;
+    if (kind == BalanceGraph)
+        series.points.reserve(static_cast<std::size_t>(entries.count()));
     for (std::int32_t p = 1; p <= entries.count(); ++p) {
         const Entry& e = entries.Get(p);
         const Cents amount = AmountCents(e.amount);

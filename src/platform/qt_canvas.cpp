@@ -18,7 +18,8 @@ QRect toQt(const Rect& r) {
 QtCanvas::QtCanvas(QPainter& painter) : QtCanvas(painter, painter.fontMetrics()) {}
 
 QtCanvas::QtCanvas(QPainter& painter, const QFontMetrics& metrics)
-    : m_painter(painter), m_metrics(metrics) {
+    : m_painter(painter), m_metrics(metrics), m_originalPen(painter.pen()),
+      m_originalBrush(painter.brush()) {
     m_advances.fill(-1);
 }
 
@@ -95,11 +96,31 @@ QPen QtCanvas::qtPen(const Pen& pen) const {
     return p;
 }
 
+// Lines and ellipses come by the thousand in a graph: they set the painter's pen and brush
+// only when these change, and the painter gets its own back when the canvas goes.
+void QtCanvas::usePenAndBrush(const Pen& pen, const QBrush* brush) {
+    if (!m_penSet || !(pen == m_pen)) {
+        m_pen = pen;
+        m_qtPen = qtPen(pen);
+        m_penSet = true;
+    }
+    if (m_painter.pen() != m_qtPen)
+        m_painter.setPen(m_qtPen);
+    if (brush && m_painter.brush() != *brush)
+        m_painter.setBrush(*brush);
+}
+
+QtCanvas::~QtCanvas() {
+    // A printer's painter may have ended its document already.
+    if (!m_painter.isActive())
+        return;
+    m_painter.setPen(m_originalPen);
+    m_painter.setBrush(m_originalBrush);
+}
+
 void QtCanvas::line(int x1, int y1, int x2, int y2, const Pen& pen) {
-    m_painter.save();
-    m_painter.setPen(qtPen(pen));
+    usePenAndBrush(pen, nullptr);
     m_painter.drawLine(x1, y1, x2, y2);
-    m_painter.restore();
 }
 
 void QtCanvas::fillRect(const Rect& r, Colour fill) {
@@ -117,11 +138,13 @@ void QtCanvas::frameRect(const Rect& r, const Pen& pen) {
 }
 
 void QtCanvas::ellipse(const Rect& r, const Pen& outline, Colour fill) {
-    m_painter.save();
-    m_painter.setPen(qtPen(outline));
-    m_painter.setBrush(toQt(fill));
+    if (!m_brushSet || !(fill == m_fill)) {
+        m_fill = fill;
+        m_brush = QBrush(toQt(fill));
+        m_brushSet = true;
+    }
+    usePenAndBrush(outline, &m_brush);
     m_painter.drawEllipse(toQt(r));
-    m_painter.restore();
 }
 
 void QtCanvas::pie(const Rect& r, int x1, int y1, int x2, int y2, const Pen& outline, Colour fill) {

@@ -17,6 +17,9 @@ public:
     // With the metrics of a device that the painter has not begun on yet (a printer whose
     // document is not open).
     QtCanvas(QPainter& painter, const QFontMetrics& metrics);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     int charAdvance(unsigned char c) override;
     int fontHeight() override;
@@ -42,6 +45,7 @@ public:
 private:
     QPen qtPen(const Pen& pen) const;
     void drawText(const QRect& box, int flags, std::string_view text);
+    void usePenAndBrush(const Pen& pen, const QBrush* brush);
 
     QPainter& m_painter;
     QFontMetrics m_metrics;
@@ -50,6 +54,14 @@ private:
     QColor m_textColour = Qt::black;
     QColor m_background = Qt::white;
     bool m_opaque = true;
+    QPen m_originalPen;
+    QBrush m_originalBrush;
+    Pen m_pen;
+    QPen m_qtPen;
+    bool m_penSet = false;
+    Colour m_fill;
+    QBrush m_brush;
+    bool m_brushSet = false;
 };
 
 } // namespace corvane

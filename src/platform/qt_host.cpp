@@ -28,6 +28,16 @@ QString ClipFormatMimeType(const std::string& format) {
     return QStringLiteral("application/x-corvane-") + QString::fromStdString(format);
 }
 
+FileChoice FileChoiceFromPath(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return FileChoice{QFile::encodeName(absolute).toStdString(),
+                      ToAnsiLossy(QFileInfo(absolute).fileName())};
+}
+
+QString PathForDisplay(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
 QtHost::QtHost() {
     EnsureResources();
 }
@@ -192,13 +202,7 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
         if (answer != QMessageBox::Yes)
             return std::nullopt;
     }
-    std::optional<std::string> bytes = ToAnsi(path);
-    if (!bytes) {
-        QMessageBox::warning(parent, FromAnsi(request.title),
-                             QStringLiteral("Corvane cannot use this file name:\n%1").arg(path));
-        return std::nullopt;
-    }
-    return FileChoice{*bytes, ToAnsiLossy(QFileInfo(path).fileName())};
+    return FileChoiceFromPath(path);
 }
 
 class QtPrintJob : public PrintJob {

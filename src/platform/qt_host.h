@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTextBrowser>
 
+#include <string_view>
+
 class QPrinter;
 class QWidget;
 
@@ -45,6 +47,13 @@ private:
     QPointer<QWidget> m_mainWindow;
     QPointer<QTextBrowser> m_help;
 };
+
+// A file named by the user, as the open path takes it: the absolute path in the file system's
+// own bytes (never converted to the 8-bit set, so any file can be opened and saved again) and
+// the file name as a display text.
+FileChoice FileChoiceFromPath(const QString& path);
+// A path in the file system's bytes, decoded for showing.
+QString PathForDisplay(std::string_view path);
 
 // A print job on a printer already set up (the print dialog's, or a PDF file's in tests).
 std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer);

@@ -25,25 +25,42 @@ bool PrepareNewRequest(AccountOpenRequest& request, const std::optional<NewAccou
     return true;
 }
 
+namespace {
+
+// False, with a message, when the path cannot be kept whole: a cut path would open, and later
+// save, some other file.
+bool TakeFile(AccountOpenRequest& request, const FileChoice& choice, Host& host) {
+    if (choice.path.size() > kAccountPathLimit || choice.path.find('\0') != std::string::npos) {
+        host.messageBox("The full path of this file is too long for Corvane.  Please move the "
+                        "file to a folder with a shorter path.",
+                        "File Name Error");
+        return false;
+    }
+    request.path = choice.path;
+    request.title = choice.title;
+    return true;
+}
+
+} // namespace
+
 bool PrepareOpenRequest(AccountOpenRequest& request, Host& host) {
     if (!request.recentChosen) {
         request.recentIndex = 0;
         std::optional<FileChoice> choice = host.openFileDialog(AccountOpenDialogRequest());
-        if (!choice)
+        if (!choice || !TakeFile(request, *choice, host))
             return false;
-        // A cut path would open, and later save, some other file.
-        if (choice->path.size() > kAccountPathLimit ||
-            choice->path.find('\0') != std::string::npos) {
-            host.messageBox("The full path of this file is too long for Corvane.  Please move the "
-                            "file to a folder with a shorter path.",
-                            "File Name Error");
-            return false;
-        }
-        request.path = choice->path;
-        request.title = choice->title;
     }
     request.recentChosen = false;
     request.openExisting = true;
+    return true;
+}
+
+bool PrepareNamedRequest(AccountOpenRequest& request, const FileChoice& file, Host& host) {
+    request.recentIndex = 0;
+    request.recentChosen = false;
+    if (!TakeFile(request, file, host))
+        return false;
+    request.recentChosen = true;
     return true;
 }
 

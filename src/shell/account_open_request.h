@@ -12,6 +12,7 @@ namespace corvane {
 
 class Host;
 class RecentFiles;
+struct FileChoice;
 struct FileDialogRequest;
 struct NewAccountResult;
 
@@ -38,6 +39,10 @@ bool PrepareNewRequest(AccountOpenRequest& request, const std::optional<NewAccou
 // File Open: runs the open dialog unless a recent file was chosen. True when a window is to
 // be created; false when the user cancelled or picked a path too long to keep (with a message).
 bool PrepareOpenRequest(AccountOpenRequest& request, Host& host);
+
+// A file named on the command line: File Open then goes on with it instead of its dialog.
+// False, with the same message as File Open, when the path cannot be kept whole.
+bool PrepareNamedRequest(AccountOpenRequest& request, const FileChoice& file, Host& host);
 
 // Recent file k (1 to 3): fills the request from the list, then File Open goes on without its
 // dialog. False when there is no record k.

@@ -2,6 +2,7 @@
 
 #include "account/account_window.h"
 #include "platform/host.h"
+#include "platform/qt_host.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 #include "reminders/reminder_file.h"
@@ -11,8 +12,12 @@
 #include "shell/new_account_dialog.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "tools/calc_dialog.h"
+#include "tools/calendar_dialog.h"
+#include "tools/qt_tool_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -135,7 +140,7 @@ void CorvaneFrame::buildFilePopupTail(MenuActions& menu) {
         add(menu.file->addSeparator());
         for (std::size_t i = 0; i < paths.size() && i < 3; ++i) {
             // The path as it is: no number, and an ampersand is not a mnemonic.
-            QAction* action = menu.file->addAction(FromAnsi(paths[i]).replace('&', "&&"));
+            QAction* action = menu.file->addAction(PathForDisplay(paths[i]).replace('&', "&&"));
             int id = CmdRecent1 + static_cast<int>(i);
             action->setData(id);
             menu.actions[id] = action;
@@ -409,7 +414,19 @@ void CorvaneFrame::runTool(int command) {
         tool->activateWindow();
         return;
     }
-    // The calendar and calculator are not part of this build yet: the command does nothing.
+    // A modeless window of its own beside the accounts; it closes itself when it ends, and
+    // its pointer going null is the "closed" flag.
+    QDialog* dialog = command == CmdCalendar
+                          ? static_cast<QDialog*>(new CalendarDialog(m_host, this))
+                          : new CalcDialog(m_host, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [&tool] { tool = nullptr; });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    tool = dialog;
+    PlaceBesideFrame(dialog, this, command == CmdCalendar);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void CorvaneFrame::fileNew() {
@@ -431,6 +448,11 @@ void CorvaneFrame::openRecent(int k) {
     if (!PrepareRecentRequest(m_program.openRequest, m_program.recentFiles, k))
         return;
     fileOpen();
+}
+
+void CorvaneFrame::openNamedFile(const FileChoice& file) {
+    if (PrepareNamedRequest(m_program.openRequest, file, m_host))
+        fileOpen();
 }
 
 void CorvaneFrame::createAccountWindow() {
@@ -484,6 +506,11 @@ void CorvaneFrame::runStartupSequence() {
     RunSplash(this, m_options.splashMilliseconds);
     LoadReminders(m_program.configDirectory, m_program.reminders);
     ShowDueReminders(this, m_host, m_program.reminders);
+    if (!m_filesToOpen.empty()) {
+        for (const FileChoice& file : std::exchange(m_filesToOpen, {}))
+            openNamedFile(file);
+        return;
+    }
     if (m_program.recentFiles.count() > 0 &&
         m_host.messageBox("Would you like to open the last file on which you were working?",
                           "Corvane 95", MessageButtons::YesNo) == MessageAnswer::Yes)

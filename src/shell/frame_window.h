@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host.h"
 #include "shell/frame_context.h"
 
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -59,6 +61,11 @@ public:
     QMenu* contextMenu() const { return m_contextMenu; }
     // Runs the start-up sequence now (normally on the first show).
     void runStartupSequence();
+    // Files named on the command line: the start-up sequence opens them in place of its offer
+    // to reopen the last file.
+    void setFilesToOpen(std::vector<FileChoice> files) { m_filesToOpen = std::move(files); }
+    // Opens a file named outside the program, through File Open without its dialog.
+    void openNamedFile(const FileChoice& file);
     // Closes every account window, stopping at the first that refuses. True when all closed.
     bool closeAll();
 
@@ -108,6 +115,7 @@ private:
     QPointer<QWidget> m_calendar;
     QPointer<QWidget> m_calculator;
     QPointer<AccountWindow> m_lastActive;
+    std::vector<FileChoice> m_filesToOpen;
 };
 
 } // namespace corvane

@@ -242,7 +242,8 @@ TEST_F(PrintWindowTest, GraphDialogPrintsThePieAndTheLineGraphToPdf) {
         int pages = 0;
         bool ownerDisabled = false;
     };
-    std::vector<Printed> printed = {{123, dir.file("pie.pdf")}, {117, dir.file("line.pdf")}};
+    std::vector<Printed> printed = {{123, dir.file("pie.pdf"), {}, 0, false},
+                                    {117, dir.file("line.pdf"), {}, 0, false}};
     QWidget* graphDialog = nullptr;
     std::size_t jobs = 0;
     host.printFactory = [&]() -> std::unique_ptr<PrintJob> {

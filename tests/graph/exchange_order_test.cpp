@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <utility>
 #include <vector>
@@ -66,6 +68,35 @@ TEST(ExchangeOrder, RandomListsWithManyTiesAgreeWithTheScheme) {
             items.emplace_back(static_cast<int>(rng() % distinct) - 2, i);
         const bool descending = trial % 2 == 1;
         ASSERT_EQ(FastOrder(items, descending), LiteralOrder(items, descending))
+            << "trial " << trial;
+    }
+}
+
+TEST(ExchangeOrder, LongListsAndStartingArrangementsAgreeWithTheScheme) {
+    std::mt19937_64 rng(7);
+    for (int trial = 0; trial < 24; ++trial) {
+        const std::size_t n = 300 + rng() % 500;
+        // Wide keys, negative ones and a few extremes, with ties.
+        std::vector<std::int64_t> pool;
+        for (int i = 0; i < 40; ++i)
+            pool.push_back(static_cast<std::int64_t>(rng()) >> (rng() % 60));
+        pool.push_back(INT64_MIN);
+        pool.push_back(INT64_MAX);
+        std::vector<std::int64_t> keys(n);
+        for (auto& k : keys)
+            k = pool[rng() % pool.size()];
+        std::vector<std::size_t> arrangement(n);
+        std::iota(arrangement.begin(), arrangement.end(), std::size_t{0});
+        std::shuffle(arrangement.begin(), arrangement.end(), rng);
+        const bool descending = trial % 2 == 1;
+
+        std::vector<std::size_t> literal = arrangement;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (descending ? keys[literal[j]] < keys[literal[i]]
+                               : keys[literal[i]] < keys[literal[j]])
+                    std::swap(literal[i], literal[j]);
+        ASSERT_EQ(ExchangeOrderPermutation(keys, descending, &arrangement), literal)
             << "trial " << trial;
     }
 }

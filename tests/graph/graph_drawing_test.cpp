@@ -169,6 +169,39 @@ TEST(LineGraph, LabelDatesAdvanceByTheSpanOverTheIntervals) {
     EXPECT_EQ(days[22], "3/1");
 }
 
+TEST(LineGraph, ManyPointsAtOnePlaceAreMarkedOnceAfterTheLastLineReachesThem) {
+    // 600 points over three days take a handful of places on a small target.
+    std::vector<Balances> points;
+    for (int i = 0; i < 600; ++i)
+        points.push_back(Point("6", std::to_string(1 + i % 3).c_str(), "2024", (i * 7) % 5 * 100));
+    RecordingCanvas canvas;
+    DrawLineGraph(canvas, 160, 120, points, 0);
+    std::vector<CanvasCall> marks = Calls(canvas, Kind::Ellipse);
+    EXPECT_LT(marks.size(), 60u);
+    // Wherever a line of the graph ends, a mark at that place follows it.
+    std::size_t lines = 0;
+    const std::size_t firstMark = static_cast<std::size_t>(
+        std::find_if(canvas.calls.begin(), canvas.calls.end(),
+                     [](const CanvasCall& c) { return c.kind == Kind::Ellipse; }) -
+        canvas.calls.begin());
+    std::size_t lastMark = canvas.calls.size();
+    while (canvas.calls[lastMark - 1].kind != Kind::Ellipse)
+        --lastMark;
+    for (std::size_t i = firstMark; i < lastMark; ++i) {
+        const CanvasCall& c = canvas.calls[i];
+        if (c.kind != Kind::Line)
+            continue;
+        bool covered = false;
+        for (std::size_t j = i + 1; j < canvas.calls.size() && !covered; ++j)
+            covered = canvas.calls[j].kind == Kind::Ellipse &&
+                      canvas.calls[j].box.left + 3 == c.box.right &&
+                      canvas.calls[j].box.top + 3 == c.box.bottom;
+        EXPECT_TRUE(covered) << "line " << i << " to " << c.box.right << "," << c.box.bottom;
+        ++lines;
+    }
+    EXPECT_GT(lines, 100u);
+}
+
 TEST(PieGraph, PercentagesAreCutNotRounded) {
     struct Case {
         Cents amount, total;

@@ -26,6 +26,7 @@ namespace {
 using test::Fill;
 using test::MakeReminders;
 using test::ToVector;
+using test::WhenModal;
 
 QApplication& App() {
     return corvane::test::TestApp();
@@ -33,20 +34,6 @@ QApplication& App() {
 
 template <typename W> W* Find(QWidget& parent, int controlId) {
     return parent.findChild<W*>(QStringLiteral("id%1").arg(controlId));
-}
-
-// Runs action on the next modal dialog once its event loop is running.
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
 }
 
 // Types characters that QTest::keyClicks cannot (it knows only ASCII keys).

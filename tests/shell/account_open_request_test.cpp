@@ -131,3 +131,29 @@ TEST(AccountOpenRequest, RecentPositionOutsideTheListChangesNothing) {
     EXPECT_EQ(request.recentIndex, 0);
     EXPECT_FALSE(request.recentChosen);
 }
+
+TEST(AccountOpenRequest, NamedFileGoesThroughFileOpenWithoutTheDialog) {
+    ScriptedHost host;
+    AccountOpenRequest request;
+    request.recentIndex = 3;
+    ASSERT_TRUE(
+        PrepareNamedRequest(request, FileChoice{"/home/pat/Épargne.cor", "\xC9pargne.cor"}, host));
+    EXPECT_EQ(request.recentIndex, 0); // an unreadable file removes no recent entry
+    ASSERT_TRUE(PrepareOpenRequest(request, host));
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_TRUE(request.openExisting);
+    EXPECT_FALSE(request.recentChosen);
+    EXPECT_EQ(request.path.str(), "/home/pat/Épargne.cor");
+    EXPECT_EQ(request.title.str(), "\xC9pargne.cor");
+}
+
+TEST(AccountOpenRequest, NamedFileWithAPathTooLongToKeepIsRefused) {
+    ScriptedHost host;
+    AccountOpenRequest request;
+    request.recentChosen = true;
+    const std::string longPath = "/" + std::string(256, 'd') + "/a.cor";
+    EXPECT_FALSE(PrepareNamedRequest(request, FileChoice{longPath, "a.cor"}, host));
+    EXPECT_EQ(host.captions(), std::vector<std::string>{"File Name Error"});
+    EXPECT_FALSE(request.recentChosen); // the next File Open asks again
+    EXPECT_TRUE(request.path.empty());
+}

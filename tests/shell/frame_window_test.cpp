@@ -1,5 +1,6 @@
 #include "account/account_window.h"
 #include "model/account_file.h"
+#include "shell/command_line.h"
 #include "shell/commands.h"
 #include "shell/frame_window.h"
 #include "shell/program.h"
@@ -302,4 +303,24 @@ TEST_F(FrameTest, SaveAsEntersTheNewNameInRecentFiles) {
 TEST_F(FrameTest, TooltipOfAnUnknownButton) {
     EXPECT_EQ(TooltipText(999), "Invalid Button Index");
     EXPECT_EQ(TooltipText(CmdSortReverseChronological), "Sort Reverse Chronologically");
+}
+
+TEST_F(FrameTest, FilesNamedOnTheCommandLineOpenInPlaceOfTheRecentQuestion) {
+    writeRecent({account("last.cor")});
+    std::filesystem::create_directory(dir.path() / "my accounts");
+    const std::string accented = account("my accounts/Épargne.cor", 2);
+    makeFrame();
+    frame->setFilesToOpen(FilesFromCommandLine(
+        {"corvane", QString::fromUtf8(accented), QString::fromStdString(dir.file("gone.cor"))}));
+    frame->runStartupSequence();
+
+    // No question; the named file opened under its own name, the missing one was reported.
+    EXPECT_EQ(host.captions(), (std::vector<std::string>{"Error", "Corvane 95"}));
+    EXPECT_EQ(host.messages.back().text, "Could not read file gone.cor!");
+    ASSERT_EQ(frame->accountWindows().size(), 1);
+    EXPECT_EQ(frame->accountWindows()[0]->windowTitle(), QStringLiteral("Épargne.cor"));
+    EXPECT_EQ(frame->statusText(1), "2 Transactions/2 Uncleared");
+    // Entered in the recent files as it is on disk, and shown readably.
+    EXPECT_EQ(program.recentFiles.GetRecord(1)->path.str(), accented);
+    EXPECT_TRUE(fileMenuLabels().contains(QString::fromUtf8(accented)));
 }
