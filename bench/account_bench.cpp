@@ -5,6 +5,7 @@
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "platform/host.h"
+#include "silent_host.h"
 #include "synthetic_account.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,8 @@
 using namespace corvane;
 
 namespace {
+
+using bench::SilentHost; // reading a plain file never shows a message
 
 std::filesystem::path Folder() {
     static std::filesystem::path folder = [] {

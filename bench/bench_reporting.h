@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host.h"
+#include "silent_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,27 +13,6 @@
 
 namespace corvane::bench {
 
-// Benchmarks never see a message; one would be a fault in the bench.
-class SilentHost : public Host {
-public:
-    MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        std::abort();
-    }
-    void help(int) override {}
-    void helpContents() override {}
-    void helpQuit() override {}
-    CalendarDate today() override { return {2026, 12, 12}; }
-    bool setClipboard(const std::vector<ClipItem>&) override { return false; }
-    bool clipboardHas(const std::string&) override { return false; }
-    std::optional<std::string> clipboardData(const std::string&) override { return {}; }
-    std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> saveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
-};
-
-// Keeps each run's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times; // "BM_X/n" -> ns per iteration

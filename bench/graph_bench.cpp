@@ -6,6 +6,7 @@
 #include "model/sort.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
+#include "ratio_reporter.h"
 #include "synthetic_account.h"
 
 #include <QApplication>
@@ -92,21 +93,6 @@ BENCHMARK(BM_BalanceSeries)->Apply(Sizes);
 BENCHMARK(BM_BalanceGraph)->Apply(Sizes);
 BENCHMARK(BM_PayeePie)->Apply(Sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name, std::int64_t n) const {
-        auto it = ms.find(name + "/" + std::to_string(n));
-        return it == ms.end() ? 0 : it->second;
-    }
-};
-
 // The graph area's size in the dialog as it opens.
 QSize GraphAreaSize() {
     DLL<Entry> none;
@@ -141,7 +127,7 @@ int main(int argc, char** argv) {
     g_areaSize = GraphAreaSize();
     std::printf("Graph area: %d x %d\n", g_areaSize.width(), g_areaSize.height());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nFrom this run (times in ms):\n");
     for (const char* name : {"BM_BareWalk", "BM_BalanceSeries", "BM_BalanceGraph", "BM_PayeePie"}) {

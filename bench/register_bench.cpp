@@ -3,6 +3,7 @@
 #include "account/register_layout.h"
 #include "model/sort.h"
 #include "platform/qt_canvas.h"
+#include "ratio_reporter.h"
 #include "synthetic_account.h"
 
 #include <QGuiApplication>
@@ -96,28 +97,13 @@ BENCHMARK(BM_BalanceWalk)->Apply(Sizes);
 BENCHMARK(BM_Paint40Rows)->Apply(Sizes);
 BENCHMARK(BM_LayoutRefresh)->Apply(Sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name, std::int64_t n) const {
-        auto it = ms.find(name + "/" + std::to_string(n));
-        return it == ms.end() ? 0 : it->second;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nFrom this run (times in ms):\n");
     for (const char* name : {"BM_BalanceWalk", "BM_Paint40Rows", "BM_LayoutRefresh"}) {

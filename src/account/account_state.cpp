@@ -15,18 +15,18 @@ std::string ShownName(const AccountState& state) {
     return state.fileName.empty() ? std::string("untitled") : state.fileName.str();
 }
 
-namespace {
-
-void Exclaim(Host& host, const std::string& format, const AccountState& state) {
+void ExclaimAbout(Host& host, const std::string& format, const AccountState& state) {
     std::string text = format;
     text.replace(text.find("%s"), 2, FileNameToAnsi(ShownName(state)));
     host.messageBox(text, "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
 }
 
+namespace {
+
 int WriteTo(AccountState& state, Host& host, const std::string& path) {
     if (!WriteAccountFile(path, state.entries, state.startingBalance, state.password.str(),
                           state.passwordProtected)) {
-        Exclaim(host, "Could not write file %s", state);
+        ExclaimAbout(host, "Could not write file %s", state);
         return 0;
     }
     state.modified = 0;
@@ -71,7 +71,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             state.passwordProtected = protectedFlag;
             outcome = OpenOutcome::Opened;
         } else {
-            Exclaim(host, "Could not read file %s!", state);
+            ExclaimAbout(host, "Could not read file %s!", state);
             state.guard = AccountGuard{};
             state.entries.clear();
             state.path = "";

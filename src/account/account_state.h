@@ -41,6 +41,9 @@ struct AccountState {
 
 // The file name for messages and the title: "untitled" when there is none.
 std::string ShownName(const AccountState& state);
+// A message about the account's file ("%s" is its shown name), caption "Corvane 95", with the
+// exclamation icon.
+void ExclaimAbout(Host& host, const std::string& format, const AccountState& state);
 
 enum class OpenOutcome { Created, Opened, Failed, Cancelled };
 

@@ -1,6 +1,7 @@
 #include "account/account_window.h"
 
 #include "account/editing.h"
+#include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 #include "audit/audit_command.h"
@@ -407,10 +408,20 @@ void AccountWindow::onCommand(int command) {
         selectionChanged();
         return;
     }
+    case CmdPrint: {
+        QtPrintProgress progress(this);
+        PrintAccount(m_state, host, progress, m_frame.program().settings,
+                     m_frame.program().printWidths);
+        return;
+    }
     case CmdGraph: {
         // The graphs want the entries in date order; the register gets its own order back.
         SelectionMarks marks = MarkSelection(m_state);
-        RunGraphDialog(this, host, m_state.entries, m_state.startingBalance);
+        RunGraphDialog(this, host, m_state.entries, m_state.startingBalance,
+                       [&host](QWidget* owner, const GraphPageRoutine& drawPage) {
+                           QtPrintProgress progress(owner);
+                           return PrintGraph(host, progress, drawPage);
+                       });
         SortTheEntries(m_state.entries, m_state.sortMode);
         ResyncSelection(m_state, marks);
         m_view->update();
@@ -460,7 +471,6 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
     default:
-        // Print is not part of this window yet.
         return EditRefresh::None;
     }
 }

@@ -339,7 +339,6 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
     const std::vector<int> edges = Boundaries(g, shown);
     canvas.setBackgroundMode(BackgroundMode::Transparent);
     canvas.setTextColour(kBlack);
-    CommentTotals totals;
     const int skipped = h > 0 ? g.vPixelOffset / h : 0;
     std::int32_t k = 0;
     for (const Entry& e : entries) {
@@ -348,7 +347,7 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
         balances.balance = AddCents(balances.balance, effect);
         if (e.cleared)
             balances.cleared = AddCents(balances.cleared, effect);
-        Cents total = g.sortMode == SortByComments ? totals.next(e) : 0;
+        Cents total = g.sortMode == SortByComments ? balances.totals.next(e) : 0;
         const int row = k - skipped + (g.firstRow - 1);
         if (row < g.firstRow)
             continue;

@@ -108,11 +108,14 @@ struct HeadingStyle {
 
 void DrawHeadings(Canvas& canvas, const RegisterGeometry& g, const HeadingStyle& style);
 
-// Balances carried through the rows: from the starting balance on the screen, and from page to
-// page when printing.
+// Balances and comment totals carried through the rows: from the starting balance on the
+// screen, and from page to page when printing.
 struct RunningBalances {
+    RunningBalances() = default;
+    RunningBalances(Cents running, Cents clearedOnly) : balance(running), cleared(clearedOnly) {}
     Cents balance = 0;
     Cents cleared = 0;
+    CommentTotals totals;
 };
 
 // Draws one row per entry below the headings. On the screen every entry from the first is

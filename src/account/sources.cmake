@@ -8,10 +8,14 @@ list(APPEND CORE_SOURCES
     account/register_layout.cpp
     account/scrolling.h
     account/scrolling.cpp
+    account/print_driver.h
+    account/print_driver.cpp
 )
 list(APPEND UI_SOURCES
     account/account_window.h
     account/account_window.cpp
+    account/print_box_dialog.h
+    account/print_box_dialog.cpp
 )
 list(APPEND CORE_SOURCES
     account/editing.h

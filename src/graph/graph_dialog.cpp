@@ -184,9 +184,16 @@ void GraphDialog::applyFocus() {
     it->second->selectAll();
 }
 
-void RunGraphDialog(QWidget* parent, Host& host, DLL<Entry>& entries, Cents startingBalance) {
+void RunGraphDialog(QWidget* parent, Host& host, DLL<Entry>& entries, Cents startingBalance,
+                    const GraphPrinter& printer) {
     GraphForm form(host, entries, startingBalance);
     GraphDialog dialog(parent, form);
+    if (printer)
+        form.printHook = [&dialog, &printer](GraphForm& f) {
+            return printer(&dialog, [&f](Canvas& canvas, int width, int halfHeight) {
+                f.HandleGraph(&canvas, width, halfHeight);
+            });
+        };
     dialog.exec();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 
 class QLineEdit;
@@ -44,7 +45,13 @@ private:
     std::map<int, QLineEdit*> m_fields;
 };
 
+// Prints one graph page owned by the given window: drawPage is called with the printer's
+// canvas, the page width and half the page height. False when printing failed.
+using GraphPrinter =
+    std::function<bool(QWidget* owner, const std::function<void(Canvas&, int, int)>& drawPage)>;
+
 // Entries > Graph. The entries are left in date order; the caller sorts them back.
-void RunGraphDialog(QWidget* parent, Host& host, DLL<Entry>& entries, Cents startingBalance);
+void RunGraphDialog(QWidget* parent, Host& host, DLL<Entry>& entries, Cents startingBalance,
+                    const GraphPrinter& printer = {});
 
 } // namespace corvane

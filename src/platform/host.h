@@ -46,14 +46,16 @@ struct FileChoice {
     std::string title; // file name without folder
 };
 
-// One print job chosen in the print dialog: pages are drawn on its canvas.
+// One print job chosen in the print dialog: pages are drawn on its canvas. The canvas gives the
+// printer's metrics as soon as the job exists, before the document starts.
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
     virtual Canvas& canvas() = 0;
     virtual int pageWidth() const = 0; // printable area in device pixels
     virtual int pageHeight() const = 0;
-    virtual int copies() const = 0; // copies asked for; the driver makes them itself
+    virtual int copies() const = 0;   // copies asked for; the driver makes them itself
+    virtual bool collate() const = 0; // whole copies one after the other, not page by page
     virtual bool startDocument(const std::string& name) = 0;
     virtual bool startPage() = 0;
     virtual bool endPage() = 0;

@@ -15,8 +15,10 @@ QRect toQt(const Rect& r) {
 }
 } // namespace
 
-QtCanvas::QtCanvas(QPainter& painter)
-    : m_painter(painter), m_metrics(painter.fontMetrics()), m_originalPen(painter.pen()),
+QtCanvas::QtCanvas(QPainter& painter) : QtCanvas(painter, painter.fontMetrics()) {}
+
+QtCanvas::QtCanvas(QPainter& painter, const QFontMetrics& metrics)
+    : m_painter(painter), m_metrics(metrics), m_originalPen(painter.pen()),
       m_originalBrush(painter.brush()) {
     m_advances.fill(-1);
 }
@@ -109,6 +111,9 @@ void QtCanvas::usePenAndBrush(const Pen& pen, const QBrush* brush) {
 }
 
 QtCanvas::~QtCanvas() {
+    // A printer's painter may have ended its document already.
+    if (!m_painter.isActive())
+        return;
     m_painter.setPen(m_originalPen);
     m_painter.setBrush(m_originalBrush);
 }

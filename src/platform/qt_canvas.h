@@ -14,6 +14,9 @@ namespace corvane {
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(QPainter& painter);
+    // With the metrics of a device that the painter has not begun on yet (a printer whose
+    // document is not open).
+    QtCanvas(QPainter& painter, const QFontMetrics& metrics);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;

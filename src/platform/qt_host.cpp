@@ -237,8 +237,11 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
 
 class QtPrintJob : public PrintJob {
 public:
-    explicit QtPrintJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {
+    explicit QtPrintJob(std::unique_ptr<QPrinter> printer)
+        : m_printer(std::move(printer)),
+          m_canvas(m_painter, QFontMetrics(QGuiApplication::font(), m_printer.get())) {
         m_copies = std::max(1, m_printer->copyCount());
+        m_collate = m_printer->collateCopies();
         m_printer->setCopyCount(1); // the driver prints the copies itself
     }
     ~QtPrintJob() override {
@@ -246,20 +249,16 @@ public:
             m_painter.end();
     }
 
-    Canvas& canvas() override { return *m_canvas; }
-    int pageWidth() const override {
-        return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
-    }
-    int pageHeight() const override {
-        return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
-    }
+    Canvas& canvas() override { return m_canvas; }
+    int pageWidth() const override { return paintRect().width(); }
+    int pageHeight() const override { return paintRect().height(); }
     int copies() const override { return m_copies; }
+    bool collate() const override { return m_collate; }
 
     bool startDocument(const std::string& name) override {
         m_printer->setDocName(FromAnsi(name));
         if (!m_painter.begin(m_printer.get()))
             return false;
-        m_canvas = std::make_unique<QtCanvas>(m_painter);
         m_firstPage = true;
         return true;
     }
@@ -271,23 +270,28 @@ public:
         m_firstPage = false;
         return true;
     }
-    bool endPage() override { return m_painter.isActive(); }
+    bool endPage() override {
+        return m_painter.isActive() && m_printer->printerState() != QPrinter::Error;
+    }
     bool endDocument() override {
-        m_canvas.reset();
-        return m_painter.end();
+        return m_painter.end() && m_printer->printerState() != QPrinter::Error;
     }
     void abort() override {
         m_printer->abort();
-        m_canvas.reset();
         if (m_painter.isActive())
             m_painter.end();
     }
 
 private:
+    QRect paintRect() const {
+        return m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    }
+
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
-    std::unique_ptr<QtCanvas> m_canvas;
+    QtCanvas m_canvas; // the printer's metrics from the start, its pages once begun
     int m_copies = 1;
+    bool m_collate = true;
     bool m_firstPage = true;
 };
 
@@ -301,12 +305,25 @@ std::optional<FileChoice> QtHost::saveFileDialog(const FileDialogRequest& reques
     return runFileDialog(m_mainWindow, request, true);
 }
 
+std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer) {
+    return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
 std::unique_ptr<PrintJob> QtHost::printDialog() {
+    // A new printer every time: the dialog offers the default printer, one copy, collated.
+    // With no printer installed it still offers printing to a PDF file.
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setCopyCount(1);
+    printer->setCollateCopies(true);
     QPrintDialog dialog(printer.get(), m_mainWindow);
+    // Every page is printed; there is no range or selection to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    return std::make_unique<QtPrintJob>(std::move(printer));
+    return MakeQtPrintJob(std::move(printer));
 }
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+class QPrinter;
 class QWidget;
 
 namespace corvane {
@@ -58,6 +59,9 @@ private:
 FileChoice FileChoiceFromPath(const QString& path);
 // A path in the file system's bytes, decoded for showing.
 QString PathForDisplay(std::string_view path);
+
+// A print job on a printer already set up (the print dialog's, or a PDF file's in tests).
+std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer);
 
 // The MIME type that carries a clipboard format between running copies of the program.
 QString ClipFormatMimeType(const std::string& format);

@@ -21,6 +21,8 @@ struct Program {
     AccountOpenRequest openRequest;
     // Register column widths, shared by every account window: they only grow.
     ColumnWidths registerWidths{};
+    // The printed register's own column widths, measured on the printer: they only grow.
+    ColumnWidths printWidths{};
 };
 
 } // namespace corvane

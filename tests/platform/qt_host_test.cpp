@@ -1,13 +1,22 @@
+#include "platform/qt_canvas.h"
 #include "platform/qt_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -150,4 +159,70 @@ TEST(QtHost, FileDialogGivesTheBytesOfAnAccentedPath) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, dir.path().string() + "/D\xc3\xa9penses/Caf\xc3\xa9.cor");
     EXPECT_EQ(choice->title, "Caf\xc3\xa9.cor");
+TEST(QtHost, PrintJobHasThePrintersMetricsBeforeTheDocumentStarts) {
+    App();
+    corvane::test::TempDir dir;
+    auto pdfPrinter = [&](const char* name) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(dir.file(name)));
+        return printer;
+    };
+    std::unique_ptr<PrintJob> job = MakeQtPrintJob(pdfPrinter("a.pdf"));
+    Canvas& before = job->canvas();
+    const int height = before.fontHeight(), widest = before.widestChar(),
+              advance = before.charAdvance('W');
+    EXPECT_GT(height, 40); // 1200 dots an inch, not the screen's
+    EXPECT_GT(job->pageHeight(), 10000);
+
+    auto reference = pdfPrinter("b.pdf");
+    QPainter painter(reference.get());
+    QtCanvas drawn(painter);
+    EXPECT_EQ(height, drawn.fontHeight());
+    EXPECT_EQ(widest, drawn.widestChar());
+    EXPECT_EQ(advance, drawn.charAdvance('W'));
+    painter.end();
+
+    ASSERT_TRUE(job->startDocument(""));
+    EXPECT_EQ(&job->canvas(), &before);
+    ASSERT_TRUE(job->startPage());
+    job->canvas().textOut(100, 100, "caf\xE9");
+    EXPECT_TRUE(job->endPage());
+    EXPECT_TRUE(job->endDocument());
+    EXPECT_GT(QFileInfo(QString::fromStdString(dir.file("a.pdf"))).size(), 0);
+}
+
+TEST(QtHost, PrintDialogPrintsToPdfWithCopiesMadeByTheProgram) {
+    App();
+    corvane::test::TempDir dir;
+    const QString out = QString::fromStdString(dir.file("dialog.pdf"));
+    QtHost host;
+    QStringList printers;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            printers << combo->itemText(i);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Print to File (PDF)")));
+        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(out);
+        dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(3);
+        dialog->findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(false);
+        dialog->accept();
+    });
+    std::unique_ptr<PrintJob> job = host.printDialog();
+    EXPECT_TRUE(printers.contains(QStringLiteral("Print to File (PDF)")))
+        << printers.join(',').toStdString();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->copies(), 3);
+    EXPECT_FALSE(job->collate());
+    ASSERT_TRUE(job->startDocument(""));
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(job->startPage());
+        job->canvas().textOut(0, 0, "page");
+        ASSERT_TRUE(job->endPage());
+    }
+    EXPECT_TRUE(job->endDocument());
+    EXPECT_TRUE(QFileInfo::exists(out));
 }

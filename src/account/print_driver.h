@@ -1,0 +1,119 @@
+#pragma once
+
+#include "account/register_layout.h"
+#include "model/dll.h"
+#include "model/entry.h"
+#include "model/money.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace corvane {
+
+class Host;
+class PrintJob;
+struct AccountState;
+struct ProgramSettings;
+
+// What the owner of a print shows while the pages go out: a small box with Cancel, the owner
+// window disabled meanwhile.
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    // Disables the owner and shows the box.
+    virtual void begin() = 0;
+    // Lets the window system's events through between pages; false once Cancel was pressed.
+    virtual bool pump() = 0;
+    // Enables the owner and closes the box, unless Cancel already did.
+    virtual void end() = 0;
+};
+
+// How the printed register looks, from the printer settings.
+struct PrintStyle {
+    bool grayBackground = false;
+    bool headingInformation = false; // the file name line above the headings
+    bool colouredHeadings = false;
+    Colour headingBand{0, 0, 150};
+};
+PrintStyle MakePrintStyle(const ProgramSettings& settings);
+
+// Draws one graph page: the printer's canvas, the page width and half the page height.
+using GraphPageRoutine = std::function<void(Canvas&, int width, int halfHeight)>;
+
+struct PrintRequest {
+    DLL<Entry>* entries = nullptr; // none for a graph
+    int sortMode = 0;
+    Cents startingBalance = 0;
+    std::string documentText; // the file name line of a register
+    DisplayChoice display;
+    PrintStyle style;
+    bool graph = false;
+    GraphPageRoutine graphPage;
+};
+
+// Printer metrics as the layout uses them.
+struct PageMetrics {
+    int lineHeight = 0;
+    int charWidth = 0;
+    int pageWidth = 0;
+    int pageHeight = 0;
+};
+PageMetrics ReadPageMetrics(PrintJob& job);
+
+// Entries on one page: the page's lines less three. Every page but the last holds exactly
+// this many, and the page count is computed with the same number, so no page goes out empty.
+int LinesPerPage(const PageMetrics& metrics);
+std::int32_t RegisterPageCount(std::int32_t entries, int linesPerPage);
+
+// Walks the account once from the first entry to the last, a page at a time, carrying the
+// balances and comment totals from page to page.
+class RegisterPages {
+public:
+    RegisterPages(const PrintRequest& request, const PageMetrics& metrics,
+                  const ColumnWidths& widths);
+
+    // Back to the first entry with both balances at the starting balance (a new copy).
+    void restart();
+    // Where the next page starts, so that a page can be printed again with the same entries
+    // and balances.
+    struct Mark {
+        std::int32_t next = 1;
+        RunningBalances carried;
+    };
+    Mark mark() const { return {m_next, m_carried}; }
+    void rewind(const Mark& m);
+
+    // Draws the next page and moves past its entries.
+    void drawPage(Canvas& canvas);
+
+    int linesPerPage() const { return m_capacity; }
+    std::int32_t pageCount() const;
+
+private:
+    const PrintRequest& m_request;
+    RegisterGeometry m_geometry;
+    HeadingStyle m_headings;
+    int m_capacity = 1;
+    std::int32_t m_next = 1;
+    RunningBalances m_carried;
+    DLL<Entry> m_pageList; // the entries of the page being drawn
+};
+
+// Asks for a printer and prints: the register a page at a time, or one graph page. Copies and
+// collation are made here. True when everything went out, and also when the print dialog was
+// cancelled; false for a failure or a print stopped with Cancel. printWidths are the printer's
+// own column widths, kept between prints.
+bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& request,
+                   ColumnWidths& printWidths);
+
+// The graph dialog's Print: one page of its own, "Printing Graph" as the document text.
+bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage);
+
+// File > Print of an account window; says "Could not print file %s" when printing failed.
+// Nothing in the account changes.
+bool PrintAccount(AccountState& state, Host& host, PrintProgress& progress,
+                  const ProgramSettings& settings, ColumnWidths& printWidths);
+
+} // namespace corvane

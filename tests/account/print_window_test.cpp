@@ -1,0 +1,312 @@
+// Printing through Qt's printer to real PDF files, read back with pdftotext.
+#include "account/account_window.h"
+#include "account/print_box_dialog.h"
+#include "account/print_driver.h"
+#include "model/account_file.h"
+#include "platform/qt_host.h"
+#include "shell/commands.h"
+#include "shell/frame_window.h"
+#include "shell/program.h"
+#include "support/scripted_host.h"
+#include "support/test_app.h"
+#include "support/test_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvane;
+using corvane::test::MakeEntry;
+using corvane::test::ScriptedHost;
+using corvane::test::TempDir;
+
+namespace {
+
+std::unique_ptr<QPrinter> PdfPrinter(const std::string& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+// A real PDF job that lets the test look in at the end of every page.
+class WatchedJob : public PrintJob {
+public:
+    WatchedJob(std::unique_ptr<PrintJob> inner, std::function<void(int)> onEndPage)
+        : m_inner(std::move(inner)), m_onEndPage(std::move(onEndPage)) {}
+    Canvas& canvas() override { return m_inner->canvas(); }
+    int pageWidth() const override { return m_inner->pageWidth(); }
+    int pageHeight() const override { return m_inner->pageHeight(); }
+    int copies() const override { return m_inner->copies(); }
+    bool collate() const override { return m_inner->collate(); }
+    bool startDocument(const std::string& name) override { return m_inner->startDocument(name); }
+    bool startPage() override { return m_inner->startPage(); }
+    bool endPage() override {
+        const bool ok = m_inner->endPage();
+        if (m_onEndPage)
+            m_onEndPage(++m_pages);
+        return ok;
+    }
+    bool endDocument() override { return m_inner->endDocument(); }
+    void abort() override { m_inner->abort(); }
+
+private:
+    std::unique_ptr<PrintJob> m_inner;
+    std::function<void(int)> m_onEndPage;
+    int m_pages = 0;
+};
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const std::string& path) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString PdfPageText(const std::string& path, int page) {
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                QStringLiteral("-l"), QString::number(page), QString::fromStdString(path),
+                QStringLiteral("-")});
+}
+
+PrintBoxDialog* ShownPrintBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<PrintBoxDialog*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+class PrintWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TestApp();
+        program.configDirectory = dir.path().string() + "/";
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        // After the frame has read (or defaulted) the settings.
+        program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedAndUnclearedBalances;
+        program.settings.printHeadingInformation = true;
+        program.settings.printGrayBackground = true;
+        program.settings.printBlueColumnHeadings = true;
+        program.settings.headingColour = HeadingColour::Blue;
+        frame->resize(900, 600);
+        frame->show();
+        pdf = dir.file("register.pdf");
+    }
+
+    // Entries for two full printed pages and a few more.
+    int threePagesOfEntries() {
+        std::unique_ptr<PrintJob> probe = MakeQtPrintJob(PdfPrinter(dir.file("probe.pdf")));
+        return 2 * LinesPerPage(ReadPageMetrics(*probe)) + 5;
+    }
+
+    AccountWindow& open(int count) {
+        const char* payees[] = {"Rent", "Groceries", "Electric Co.", "Paycheck", "Cash"};
+        for (int i = 1; i <= count; ++i) {
+            int type = i % 5 == 3 ? Deposit : Check;
+            list.Insert(list.count(),
+                        MakeEntry(type, type == Check ? std::to_string(1000 + i) : "",
+                                  std::to_string(1 + (i / 28) % 12), std::to_string(1 + i % 28),
+                                  "2026", payees[i % 5], std::to_string(1500 + 37 * i), i % 2));
+        }
+        std::string path = dir.file("sample.cor");
+        EXPECT_EQ(WriteAccountFile(path, list, 250000, "", 0), 1);
+        host.openChoices.push_back(FileChoice{path, "sample.cor"});
+        frame->onCommand(CmdOpen);
+        AccountWindow* window = frame->activeAccountWindow();
+        EXPECT_NE(window, nullptr);
+        QApplication::processEvents();
+        return *window;
+    }
+
+    void offerPdf(std::function<void(int)> onEndPage = {}) {
+        host.printFactory = [this, onEndPage]() -> std::unique_ptr<PrintJob> {
+            return std::make_unique<WatchedJob>(MakeQtPrintJob(PdfPrinter(pdf)), onEndPage);
+        };
+    }
+
+    TempDir dir;
+    Program program;
+    ScriptedHost host;
+    std::unique_ptr<CorvaneFrame> frame;
+    DLL<Entry> list;
+    std::string pdf;
+};
+
+TEST_F(PrintWindowTest, ThreePageRegisterToPdf) {
+    const int count = threePagesOfEntries();
+    AccountWindow& w = open(count);
+    bool ownerDisabled = false;
+    QString boxTitle, boxText;
+    offerPdf([&](int page) {
+        if (page != 1)
+            return;
+        ownerDisabled = !w.isEnabled();
+        if (PrintBoxDialog* box = ShownPrintBox()) {
+            boxTitle = box->windowTitle();
+            boxText = box->findChild<QLabel*>()->text();
+        }
+    });
+    const std::vector<Entry> before = test::ToVector(w.state().entries);
+    frame->onCommand(CmdPrint);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_EQ(boxTitle, "Corvane");
+    EXPECT_EQ(boxText, "Printing . . .");
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ShownPrintBox(), nullptr);
+    EXPECT_EQ(test::ToVector(w.state().entries), before);
+    EXPECT_EQ(w.state().modified, 0);
+
+    ASSERT_EQ(PdfPages(pdf), 3);
+    const QString first = PdfPageText(pdf, 1);
+    EXPECT_TRUE(first.contains("sample.cor")) << first.left(400).toStdString();
+    EXPECT_TRUE(first.contains("Description")) << first.left(400).toStdString();
+    EXPECT_TRUE(first.contains("Cleared Balance"));
+    EXPECT_TRUE(first.contains("Check (1001)"));
+    // The balances run on to the last line of the last page.
+    Cents balance = 250000, cleared = 250000;
+    for (const Entry& e : before) {
+        balance += EntryEffect(e);
+        if (e.cleared)
+            cleared += EntryEffect(e);
+    }
+    const QString last = PdfPageText(pdf, 3);
+    const QStringList lines = last.trimmed().split('\n');
+    EXPECT_TRUE(lines.back().contains(QString::fromStdString(FormatMoney(balance))))
+        << lines.back().toStdString();
+    EXPECT_TRUE(lines.back().contains(QString::fromStdString(FormatMoney(cleared))));
+    EXPECT_TRUE(last.contains("sample.cor")); // every page has the file name line
+    EXPECT_EQ(last.count(QStringLiteral("Check (")) + last.count(QStringLiteral("Deposit")), 5);
+
+    QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
+    QFile::remove(QStringLiteral(CORVANE_ARTIFACTS "/register.pdf"));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(pdf),
+                            QStringLiteral(CORVANE_ARTIFACTS "/register.pdf")));
+}
+
+TEST_F(PrintWindowTest, CancelInTheBoxAfterTheFirstPage) {
+    AccountWindow& w = open(threePagesOfEntries());
+    bool pressed = false;
+    offerPdf([&](int page) {
+        PrintBoxDialog* box = ShownPrintBox();
+        if (page == 1 && box) {
+            box->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+            pressed = true;
+        }
+    });
+    frame->onCommand(CmdPrint);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ShownPrintBox(), nullptr);
+    EXPECT_EQ(PdfPages(pdf), 1); // the document is closed after the current page
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], (test::ShownMessage{"Could not print file sample.cor", "Corvane 95",
+                                                    MessageButtons::Ok, MessageIcon::Warning}));
+}
+
+TEST_F(PrintWindowTest, AnUnwritableFileIsReportedAsAFailure) {
+    AccountWindow& w = open(3);
+    pdf = dir.file("missing-folder/out.pdf");
+    offerPdf();
+    frame->onCommand(CmdPrint);
+    EXPECT_TRUE(w.isEnabled());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Could not print file sample.cor");
+}
+
+TEST_F(PrintWindowTest, GraphDialogPrintsThePieAndTheLineGraphToPdf) {
+    AccountWindow& w = open(40);
+    struct Printed {
+        int buttonId;
+        std::string path;
+        QString text;
+        int pages = 0;
+        bool ownerDisabled = false;
+    };
+    std::vector<Printed> printed = {{123, dir.file("pie.pdf"), {}, 0, false},
+                                    {117, dir.file("line.pdf"), {}, 0, false}};
+    QWidget* graphDialog = nullptr;
+    std::size_t jobs = 0;
+    host.printFactory = [&]() -> std::unique_ptr<PrintJob> {
+        const std::string path = printed.at(std::min(jobs++, printed.size() - 1)).path;
+        return std::make_unique<WatchedJob>(MakeQtPrintJob(PdfPrinter(path)), [&](int) {
+            for (Printed& p : printed)
+                p.ownerDisabled = p.ownerDisabled || (graphDialog && !graphDialog->isEnabled());
+        });
+    };
+    QTimer::singleShot(0, [&] {
+        graphDialog = QApplication::activeModalWidget();
+        ASSERT_NE(graphDialog, nullptr);
+        auto click = [&](int id) {
+            graphDialog->findChild<QPushButton*>(QStringLiteral("id%1").arg(id))->click();
+        };
+        click(128); // nothing drawn yet
+        for (Printed& p : printed) {
+            click(p.buttonId);
+            click(128);
+            p.pages = PdfPages(p.path);
+            p.text = PdfPageText(p.path, 1);
+        }
+        click(110);
+    });
+    frame->onCommand(CmdGraph);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Nothing to Print Yet");
+    for (const Printed& p : printed) {
+        EXPECT_EQ(p.pages, 1) << p.buttonId;
+        EXPECT_TRUE(p.ownerDisabled) << p.buttonId;
+    }
+    EXPECT_TRUE(printed[0].text.contains(QStringLiteral("Check"))) << printed[0].text.toStdString();
+    EXPECT_TRUE(printed[0].text.contains(QStringLiteral("%")));
+    EXPECT_TRUE(printed[1].text.contains(QStringLiteral("26"))) << printed[1].text.toStdString();
+    EXPECT_TRUE(w.isEnabled());
+    QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
+    QFile::remove(QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf"));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(printed[0].path),
+                            QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf")));
+}
+
+TEST_F(PrintWindowTest, GraphPageToPdf) {
+    QWidget owner;
+    owner.show();
+    offerPdf();
+    QtPrintProgress progress(&owner);
+    PrintRequest request;
+    request.graph = true;
+    request.documentText = "Printing Graph";
+    int width = 0, half = 0;
+    request.graphPage = [&](Canvas& canvas, int w, int h) {
+        width = w;
+        half = h;
+        canvas.frameRect(Rect{0, 0, w, h}, Pen{});
+        canvas.textOut(w / 4, h / 2, "Balance from 1/1/26 to 3/1/26");
+    };
+    ColumnWidths widths{};
+    EXPECT_TRUE(PrintDocument(host, progress, request, widths));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(half, 0);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains("Balance from 1/1/26 to 3/1/26"));
+    EXPECT_TRUE(owner.isEnabled());
+}
+
+} // namespace
