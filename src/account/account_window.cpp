@@ -120,7 +120,8 @@ bool AccountWindow::create() {
     OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
                                       program.recentFiles, [&](const std::string& stored) {
                                           busy.reset();
-                                          int typed = RunPasswordPrompt(this, m_frame.host(), stored);
+                                          int typed =
+                                              RunPasswordPrompt(this, m_frame.host(), stored);
                                           if (typed)
                                               startBusy();
                                           return typed;
@@ -389,8 +390,7 @@ void AccountWindow::onCommand(int command) {
     case CmdSortChronological:
     case CmdSortReverseChronological:
     case CmdSortByType:
-    case CmdSortByComments:
-    {
+    case CmdSortByComments: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SortAccount(m_state, command);
         checkSortMode();

@@ -74,12 +74,15 @@ Cents CommentTotals::next(const Entry& e) {
     const Cents amount = AmountCents(e.amount.view());
     // Before the first entry the previous one counts as an Unknown with no comment; an entry
     // continuing that empty group would start from 0, which comes to the same total.
-    if (m_previous && e.type == m_previous->type &&
-        CompareWithoutCase(e.comment.view(), m_previous->comment.view()) == 0)
+    if (m_hasPrevious && e.type == m_type &&
+        CompareWithoutCase(e.comment.view(), m_comment.view()) == 0) {
         m_total = AddCents(m_total, amount);
-    else
+    } else {
         m_total = amount;
-    m_previous = &e;
+        m_type = e.type;
+        m_comment = e.comment;
+    }
+    m_hasPrevious = true;
     return m_total;
 }
 

@@ -55,7 +55,10 @@ public:
     Cents next(const Entry& e);
 
 private:
-    const Entry* m_previous = nullptr;
+    // A copy, not a pointer: printing carries the totals on to the next page's list.
+    bool m_hasPrevious = false;
+    std::int32_t m_type = Unknown;
+    decltype(Entry::comment) m_comment;
     Cents m_total = 0;
 };
 

@@ -177,10 +177,12 @@ TEST(DataSafety, AnAccountOpensFromAFolderWithAnAccentedName) {
     EXPECT_EQ(PathForDisplay(ShownName(o.state)), QStringLiteral("Caf\u00e9.cor")); // the title
     o.state.startingBalance = 20;
     ASSERT_EQ(SaveAccount(o.state, o.host), 1);
-    // Saved in place: no second file under an 8-bit name.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "D\xc3\xa9penses"),
-                            std::filesystem::directory_iterator()),
-              1);
+    // Saved in place: no second file under an 8-bit name (the open window's lock aside).
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path() / "D\xc3\xa9penses"))
+        if (item.path().extension() != ".lock")
+            names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Caf\xc3\xa9.cor"});
 
     // A message names the file in the program's 8-bit text.
     std::filesystem::remove(path);
@@ -263,10 +265,13 @@ TEST(DataSafety, ALongStoredPasswordSurvivesOpenAndSave) {
     for (const std::string password : {"fifteen-chars15", "twenty-characters-20", "a b c d e f"}) {
         SCOPED_TRACE(password);
         WriteBytes(dir.path() / "long.cor", Protected(SampleEntries(), password));
-        Opened o;
-        Open(o, dir.file("long.cor"), password);
-        ASSERT_EQ(o.outcome, OpenOutcome::Opened);
-        ASSERT_EQ(SaveAccount(o.state, o.host), 1);
+        {
+            // Closed again before the second open, so its lock is gone.
+            Opened o;
+            Open(o, dir.file("long.cor"), password);
+            ASSERT_EQ(o.outcome, OpenOutcome::Opened);
+            ASSERT_EQ(SaveAccount(o.state, o.host), 1);
+        }
         Opened again;
         Open(again, dir.file("long.cor"), password);
         EXPECT_EQ(again.asked, password);

@@ -159,6 +159,8 @@ TEST(QtHost, FileDialogGivesTheBytesOfAnAccentedPath) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, dir.path().string() + "/D\xc3\xa9penses/Caf\xc3\xa9.cor");
     EXPECT_EQ(choice->title, "Caf\xc3\xa9.cor");
+}
+
 TEST(QtHost, PrintJobHasThePrintersMetricsBeforeTheDocumentStarts) {
     App();
     corvane::test::TempDir dir;
