@@ -4,9 +4,9 @@
 #include "audit/audit_form.h"
 #include "audit/audit_searches.h"
 #include "bench_reporting.h"
-#include "entry/comment_list.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "program/comment_list.h"
 #include "synthetic_account.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 #include "account/account_state.h"
 
-#include "model/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
-#include "shell/account_open_request.h"
-#include "shell/recent_files.h"
+#include "program/account_open_request.h"
+#include "program/recent_files.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "account/account_state.h"
 #include "model/sort.h"
 #include "platform/host.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "account/register_layout.h"
 
-#include "model/ansi_text.h"
 #include "model/sort.h"
-#include "shell/program_settings.h"
+#include "platform/ansi_text.h"
+#include "program/program_settings.h"
 
 #include <algorithm>
 #include <array>

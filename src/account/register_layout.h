@@ -4,6 +4,7 @@
 #include "model/entry.h"
 #include "model/money.h"
 #include "platform/canvas.h"
+#include "program/column_widths.h"
 
 #include <array>
 #include <optional>
@@ -13,21 +14,6 @@ namespace corvane {
 
 enum class ChronologicalDisplay : std::int32_t;
 enum class HeadingColour : std::int32_t;
-
-// The eight measured columns, in the order their widths are kept.
-enum RegisterColumn {
-    ColDescription,
-    ColDebit,
-    ColCredit,
-    ColDate,
-    ColBalance,
-    ColClearedBalance,
-    ColComments,
-    ColTotals,
-    kRegisterColumns
-};
-
-using ColumnWidths = std::array<int, kRegisterColumns>;
 
 // The three choices of the Main Window settings as flags; all false when the setting is unset.
 struct DisplayChoice {

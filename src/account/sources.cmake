@@ -31,3 +31,11 @@ list(APPEND UI_SOURCES
     account/starting_balance_dialog.h
     account/starting_balance_dialog.cpp
 )
+list(APPEND UI_SOURCES
+    account/password_dialog.h
+    account/password_dialog.cpp
+)
+list(APPEND CORE_SOURCES
+    account/audit_command.h
+    account/audit_command.cpp
+)

@@ -1,11 +1,11 @@
 #include "audit/audit_dialog.h"
 
-#include "entry/comment_list.h"
 #include "entry/entry_dialog.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
+#include "program/comment_list.h"
 
 #include <QApplication>
 #include <QComboBox>

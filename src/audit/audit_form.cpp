@@ -1,10 +1,10 @@
 #include "audit/audit_form.h"
 
-#include "account/editing.h"
-#include "entry/comment_list.h"
+#include "entry/entry_series.h"
 #include "model/money.h"
 #include "model/sort.h"
 #include "platform/host.h"
+#include "program/comment_list.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "audit/audit_searches.h"
 
-#include "graph/exchange_order.h"
-#include "model/ansi_text.h"
+#include "model/exchange_order.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 #include <limits>

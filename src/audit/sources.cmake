@@ -4,8 +4,6 @@ list(APPEND CORE_SOURCES
     audit/audit_searches.cpp
     audit/audit_form.h
     audit/audit_form.cpp
-    audit/audit_command.h
-    audit/audit_command.cpp
 )
 list(APPEND UI_SOURCES
     audit/audit_dialog.h

@@ -1,9 +1,9 @@
 #include "entry/customize_comments_dialog.h"
 
-#include "entry/comment_list.h"
 #include "entry/customize_comments_form.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_text.h"
+#include "program/comment_list.h"
 
 #include <QGridLayout>
 #include <QLabel>

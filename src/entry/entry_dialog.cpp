@@ -1,12 +1,12 @@
 #include "entry/entry_dialog.h"
 
-#include "entry/comment_list.h"
 #include "entry/customize_comments_dialog.h"
 #include "entry/entry_form.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
+#include "program/comment_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "entry/entry_form.h"
 
-#include "entry/comment_list.h"
 #include "model/dates.h"
 #include "model/money.h"
 #include "platform/host.h"
-#include "shell/program_settings.h"
+#include "program/comment_list.h"
+#include "program/program_settings.h"
 
 #include <algorithm>
 

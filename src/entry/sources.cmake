@@ -1,7 +1,5 @@
 # entry subsystem
 list(APPEND CORE_SOURCES
-    entry/comment_list.h
-    entry/comment_list.cpp
     entry/customize_comments_form.h
     entry/customize_comments_form.cpp
 )
@@ -19,4 +17,8 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     entry/entry_dialog.h
     entry/entry_dialog.cpp
+)
+list(APPEND CORE_SOURCES
+    entry/entry_series.h
+    entry/entry_series.cpp
 )

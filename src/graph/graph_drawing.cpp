@@ -1,6 +1,6 @@
 #include "graph/graph_drawing.h"
 
-#include "graph/exchange_order.h"
+#include "model/exchange_order.h"
 #include "platform/canvas.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "graph/pie_series.h"
 
-#include "graph/exchange_order.h"
+#include "model/exchange_order.h"
 
 #include <deque>
 #include <string_view>

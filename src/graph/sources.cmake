@@ -1,7 +1,5 @@
 # graph subsystem
 list(APPEND CORE_SOURCES
-    graph/exchange_order.h
-    graph/exchange_order.cpp
     graph/graph_dates.h
     graph/graph_dates.cpp
     graph/graph_series.h

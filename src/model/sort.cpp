@@ -1,7 +1,7 @@
 #include "model/sort.h"
 
-#include "model/ansi_text.h"
 #include "model/money.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,6 @@
 list(APPEND CORE_SOURCES
     model/fixed_text.h
     model/dates.h
-    model/ansi_text.h
-    model/ansi_text.cpp
     model/dates.cpp
     model/entry.h
     model/entry.cpp
@@ -30,7 +28,7 @@ list(APPEND CORE_SOURCES
     model/password_forms.h
     model/password_forms.cpp
 )
-list(APPEND UI_SOURCES
-    model/password_dialog.h
-    model/password_dialog.cpp
+list(APPEND CORE_SOURCES
+    model/exchange_order.h
+    model/exchange_order.cpp
 )

@@ -1,6 +1,6 @@
 #include "platform/qt_text.h"
 
-#include "model/ansi_text.h"
+#include "platform/ansi_text.h"
 
 namespace corvane {
 

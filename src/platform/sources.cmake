@@ -20,3 +20,7 @@ list(APPEND UI_SOURCES
     platform/qt_resources.cpp
     platform/qt_busy.cpp
 )
+list(APPEND CORE_SOURCES
+    platform/ansi_text.h
+    platform/ansi_text.cpp
+)

@@ -1,7 +1,5 @@
 # reminders subsystem
 list(APPEND CORE_SOURCES
-    reminders/reminder.h
-    reminders/reminder.cpp
     reminders/reminder_dates.h
     reminders/reminder_dates.cpp
     reminders/reminder_file.h
@@ -16,4 +14,8 @@ list(APPEND UI_SOURCES
     reminders/reminders_dialog.cpp
     reminders/add_reminders_dialog.h
     reminders/add_reminders_dialog.cpp
+)
+list(APPEND CORE_SOURCES
+    reminders/reminder.h
+    reminders/reminder.cpp
 )

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/host.h"
-#include "shell/frame_context.h"
+#include "program/frame_context.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

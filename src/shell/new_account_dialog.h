@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/new_account_form.h"
+#include "program/new_account_form.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include "platform/qt_text.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 #include "shell/settings_forms.h"
 
 #include <QCheckBox>

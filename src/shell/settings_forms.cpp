@@ -1,7 +1,7 @@
 #include "shell/settings_forms.h"
 
 #include "platform/host.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 
 namespace corvane {
 

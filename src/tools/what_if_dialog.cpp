@@ -1,10 +1,10 @@
 #include "tools/what_if_dialog.h"
 
-#include "entry/comment_list.h"
 #include "model/entry.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_text.h"
+#include "program/comment_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>

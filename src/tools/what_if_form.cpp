@@ -1,7 +1,7 @@
 #include "tools/what_if_form.h"
 
-#include "entry/comment_list.h"
 #include "platform/host.h"
+#include "program/comment_list.h"
 
 namespace corvane {
 

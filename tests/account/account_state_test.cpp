@@ -1,6 +1,6 @@
 #include "account/account_state.h"
-#include "shell/account_open_request.h"
-#include "shell/recent_files.h"
+#include "program/account_open_request.h"
+#include "program/recent_files.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

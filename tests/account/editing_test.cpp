@@ -3,9 +3,9 @@
 #include "account/starting_balance_form.h"
 #include "model/clipboard_format.h"
 #include "model/sort.h"
-#include "shell/commands.h"
-#include "shell/frame_context.h"
-#include "shell/program.h"
+#include "program/commands.h"
+#include "program/frame_context.h"
+#include "program/program.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

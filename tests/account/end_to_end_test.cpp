@@ -1,8 +1,8 @@
 // A register kept by keyboard and mouse alone, through the real frame and dialogs.
 #include "account/account_window.h"
-#include "shell/commands.h"
+#include "program/commands.h"
+#include "program/program.h"
 #include "shell/frame_window.h"
-#include "shell/program.h"
 #include "support/dialog_script.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"

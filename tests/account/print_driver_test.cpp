@@ -1,7 +1,7 @@
 #include "account/account_state.h"
 #include "account/print_driver.h"
 #include "model/sort.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 #include "support/recording_print_job.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"

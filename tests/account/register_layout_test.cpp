@@ -1,6 +1,6 @@
 #include "account/register_layout.h"
 #include "model/sort.h"
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 #include "support/recording_canvas.h"
 #include "support/test_data.h"
 

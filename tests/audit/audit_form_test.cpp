@@ -1,6 +1,6 @@
 #include "audit/audit_form.h"
 #include "audit_fixture.h"
-#include "entry/comment_list.h"
+#include "program/comment_list.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

@@ -1,4 +1,4 @@
-#include "entry/comment_list.h"
+#include "program/comment_list.h"
 
 #include <gtest/gtest.h>
 

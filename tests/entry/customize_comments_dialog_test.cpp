@@ -1,7 +1,7 @@
 #include "entry/customize_comments_dialog.h"
 
-#include "entry/comment_list.h"
 #include "entry/customize_comments_form.h"
+#include "program/comment_list.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 

@@ -1,6 +1,6 @@
 #include "entry/customize_comments_form.h"
 
-#include "entry/comment_list.h"
+#include "program/comment_list.h"
 #include "support/scripted_host.h"
 
 #include <gtest/gtest.h>

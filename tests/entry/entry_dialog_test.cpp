@@ -1,8 +1,8 @@
 #include "entry/entry_dialog.h"
 
-#include "entry/comment_list.h"
 #include "entry/entry_form.h"
-#include "shell/program_settings.h"
+#include "program/comment_list.h"
+#include "program/program_settings.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"

@@ -1,7 +1,7 @@
 #include "entry/entry_form.h"
 
-#include "entry/comment_list.h"
-#include "shell/program_settings.h"
+#include "program/comment_list.h"
+#include "program/program_settings.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

@@ -1,6 +1,6 @@
 // Recent.ini, read at start-up.
 #include "fuzz_check.h"
-#include "shell/recent_files.h"
+#include "program/recent_files.h"
 
 using namespace corvane;
 

@@ -1,7 +1,7 @@
 // Comments.ini, or Corvane.cfg in its place (the first byte chooses), read at start-up.
-#include "entry/comment_list.h"
 #include "fuzz_check.h"
-#include "shell/program_settings.h"
+#include "program/comment_list.h"
+#include "program/program_settings.h"
 
 using namespace corvane;
 

@@ -1,10 +1,10 @@
 #include "model/account_file.h"
-#include "model/ansi_text.h"
 #include "model/atomic_file.h"
 #include "model/password_forms.h"
 #include "model/scramble.h"
 #include "model/storable.h"
 #include "model/text_stream.h"
+#include "platform/ansi_text.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

@@ -1,4 +1,4 @@
-#include "model/password_dialog.h"
+#include "account/password_dialog.h"
 
 #include "model/password_forms.h"
 #include "support/scripted_host.h"

@@ -1,8 +1,8 @@
-#include "shell/account_open_request.h"
+#include "program/account_open_request.h"
 
 #include "platform/host.h"
-#include "shell/new_account_form.h"
-#include "shell/recent_files.h"
+#include "program/new_account_form.h"
+#include "program/recent_files.h"
 #include "support/scripted_host.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "account/account_window.h"
 #include "model/account_file.h"
+#include "program/commands.h"
+#include "program/program.h"
 #include "shell/command_line.h"
-#include "shell/commands.h"
 #include "shell/frame_window.h"
-#include "shell/program.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

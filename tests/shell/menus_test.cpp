@@ -1,5 +1,5 @@
-#include "shell/commands.h"
-#include "shell/menus.h"
+#include "program/commands.h"
+#include "program/menus.h"
 
 #include <gtest/gtest.h>
 

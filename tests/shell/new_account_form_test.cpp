@@ -1,4 +1,4 @@
-#include "shell/new_account_form.h"
+#include "program/new_account_form.h"
 
 #include "support/scripted_host.h"
 #include "support/test_data.h"

@@ -1,7 +1,7 @@
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 
-#include "entry/comment_list.h"
 #include "model/text_stream.h"
+#include "program/comment_list.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/ansi_text.h"
-#include "shell/recent_files.h"
+#include "platform/ansi_text.h"
+#include "program/recent_files.h"
 
 #include "support/test_data.h"
 

@@ -1,6 +1,6 @@
 #include "shell/settings_dialog.h"
 
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 #include "shell/settings_forms.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"

@@ -1,6 +1,6 @@
 #include "shell/settings_forms.h"
 
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 #include "support/scripted_host.h"
 
 #include <gtest/gtest.h>

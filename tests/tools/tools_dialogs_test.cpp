@@ -4,9 +4,9 @@
 
 #include "account/account_window.h"
 #include "model/account_file.h"
-#include "shell/commands.h"
+#include "program/commands.h"
+#include "program/program.h"
 #include "shell/frame_window.h"
-#include "shell/program.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"

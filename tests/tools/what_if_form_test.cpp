@@ -1,7 +1,7 @@
 #include "tools/what_if_form.h"
 
 #include "account/account_state.h"
-#include "entry/comment_list.h"
+#include "program/comment_list.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

@@ -1,9 +1,9 @@
-#include "shell/account_open_request.h"
+#include "program/account_open_request.h"
 
-#include "model/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
-#include "shell/new_account_form.h"
-#include "shell/recent_files.h"
+#include "program/new_account_form.h"
+#include "program/recent_files.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "shell/recent_files.h"
+#include "program/recent_files.h"
 
 #include "model/atomic_file.h"
 #include "model/text_stream.h"

@@ -1,4 +1,4 @@
-#include "audit/audit_command.h"
+#include "account/audit_command.h"
 
 #include "model/sort.h"
 

@@ -1,6 +1,6 @@
-#include "shell/menus.h"
+#include "program/menus.h"
 
-#include "shell/commands.h"
+#include "program/commands.h"
 
 #include <algorithm>
 

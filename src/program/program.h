@@ -1,11 +1,11 @@
 #pragma once
 
-#include "account/register_layout.h"
-#include "entry/comment_list.h"
+#include "program/account_open_request.h"
+#include "program/column_widths.h"
+#include "program/comment_list.h"
+#include "program/program_settings.h"
+#include "program/recent_files.h"
 #include "reminders/reminder.h"
-#include "shell/account_open_request.h"
-#include "shell/program_settings.h"
-#include "shell/recent_files.h"
 
 #include <string>
 

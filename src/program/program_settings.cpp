@@ -1,8 +1,8 @@
-#include "shell/program_settings.h"
+#include "program/program_settings.h"
 
-#include "entry/comment_list.h"
 #include "model/atomic_file.h"
 #include "model/text_stream.h"
+#include "program/comment_list.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "graph/exchange_order.h"
+#include "model/exchange_order.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
-#include "shell/new_account_form.h"
+#include "program/new_account_form.h"
 
-#include "model/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
-#include "shell/account_open_request.h"
+#include "program/account_open_request.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/menus.h"
+#include "program/menus.h"
 
 #include <string>
 

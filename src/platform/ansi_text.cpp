@@ -1,4 +1,4 @@
-#include "model/ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 
