@@ -9,6 +9,7 @@
 #include "model/sort.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
+#include "silent_host.h"
 #include "synthetic_account.h"
 
 #include <QGuiApplication>
@@ -28,24 +29,7 @@ namespace {
 
 constexpr int kRows = 40;
 
-class SilentHost : public Host {
-public:
-    MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        std::abort();
-    }
-    void help(int) override {}
-    void helpContents() override {}
-    void helpQuit() override {}
-    CalendarDate today() override { return {2026, 12, 12}; }
-    bool setClipboard(const std::vector<ClipItem>&) override { return false; }
-    bool clipboardHas(const std::string&) override { return false; }
-    std::optional<std::string> clipboardData(const std::string&) override { return {}; }
-    std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> saveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::unique_ptr<PrintJob> printDialog() override { return nullptr; }
-};
+using bench::SilentHost; // a benchmark never shows a message
 
 std::filesystem::path Folder() {
     static std::filesystem::path folder = [] {

@@ -7,8 +7,8 @@
 
 #include <QTimer>
 
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 class QScrollBar;
 

@@ -1,7 +1,7 @@
 #include "platform/qt_host.h"
 #include "program/program.h"
-#include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "shell/qt_command_line.h"
 
 #include <QApplication>
 

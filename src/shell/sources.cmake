@@ -20,6 +20,6 @@ list(APPEND UI_SOURCES
     shell/frame_window.cpp
     shell/about_dialog.h
     shell/about_dialog.cpp
-    shell/command_line.h
-    shell/command_line.cpp
+    shell/qt_command_line.h
+    shell/qt_command_line.cpp
 )

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "shell/qt_command_line.h"
 
 #include "support/test_app.h"
 #include "support/test_data.h"

@@ -2,7 +2,7 @@
 #include "model/account_file.h"
 #include "program/commands.h"
 #include "program/program.h"
-#include "shell/command_line.h"
+#include "shell/qt_command_line.h"
 #include "shell/frame_window.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "shell/qt_command_line.h"
 
 #include "platform/qt_host.h"
 
