@@ -2,8 +2,8 @@
 #include "model/account_file.h"
 #include "program/commands.h"
 #include "program/program.h"
-#include "shell/qt_command_line.h"
 #include "shell/frame_window.h"
+#include "shell/qt_command_line.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 
