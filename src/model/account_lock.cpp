@@ -1,5 +1,6 @@
 #include "model/account_lock.h"
 
+#include "model/atomic_file.h"
 #include "model/file_identity.h"
 
 #include <cerrno>
@@ -63,18 +64,6 @@ std::string ReadSmall(const std::string& path) {
     std::string text = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ReadSmall(fd) : "";
     ::close(fd);
     return text;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 LockHolder Parse(std::string_view text) {

@@ -17,18 +17,6 @@ namespace corvane {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 mode_t defaultMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -85,6 +73,18 @@ std::string resolvedPath(const std::string& path) {
 }
 
 } // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 int RemoveAbandonedSaves(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
@@ -154,7 +154,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
         return false;
     // Held until the file is renamed or removed: it tells other copies that this save runs.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -14,6 +14,9 @@ namespace corvane {
 // is written. A save first removes what killed saves left in the folder.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes every byte to the descriptor, going on after interrupted or short writes.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Removes the temporary files of saves that were killed in folder: one of ours only when no
 // process holds its lock and either its process (on this host) is gone or it has not changed
 // for an hour. A temporary that another running copy is writing is never touched, nor is
