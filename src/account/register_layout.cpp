@@ -86,159 +86,177 @@ Cents CommentTotals::next(const Entry& e) {
     return m_total;
 }
 
-namespace {
-
-// Advances of the 8-bit set, taken from the canvas once per walk; a text is as wide as the sum
-// of its characters' advances.
-class Advances {
-public:
-    explicit Advances(Canvas& canvas) {
-        for (int c = 0; c < 256; ++c)
-            m_advance[static_cast<std::size_t>(c)] =
-                canvas.charAdvance(static_cast<unsigned char>(c));
-        m_uniformDigits = true;
-        for (char d = '1'; d <= '9'; ++d)
-            m_uniformDigits = m_uniformDigits && of(d) == of('0');
-        m_zeroMoney = width("0.00");
+CellAdvances::CellAdvances(Canvas& canvas) {
+    for (int c = 0; c < 256; ++c)
+        m_advance[static_cast<std::size_t>(c)] = canvas.charAdvance(static_cast<unsigned char>(c));
+    m_widestDigit = of('0');
+    for (char d = '1'; d <= '9'; ++d) {
+        m_uniformDigits = m_uniformDigits && of(d) == of('0');
+        m_widestDigit = std::max(m_widestDigit, of(d));
     }
-
-    int of(char c) const { return m_advance[static_cast<unsigned char>(c)]; }
-    int width(std::string_view text) const {
-        int w = 0;
-        for (char c : text)
-            w += of(c);
-        return w;
-    }
-    bool uniformDigits() const { return m_uniformDigits; }
-
-    // FormatMoney of an amount text: the text as it is with a point before its last two
-    // characters, and a 0 in front of a single digit; 0.00 when it is worth nothing.
-    // value: ParseLong of the text, which the caller has at hand already.
-    int moneyText(std::string_view cents, Cents value) const {
-        if (value == 0)
-            return m_zeroMoney;
-        const std::size_t magnitude = cents.size() - (cents[0] == '-' ? 1 : 0);
-        return width(cents) + of('.') + (magnitude < 2 ? of('0') : 0);
-    }
-    // FormatMoney of a balance.
-    int money(Cents value) const {
-        if (value == 0)
-            return m_zeroMoney;
-        std::uint64_t magnitude =
-            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        int w = (value < 0 ? of('-') : 0) + of('.') + (magnitude < 10 ? of('0') : 0);
-        for (; magnitude != 0; magnitude /= 10)
-            w += m_advance[static_cast<std::size_t>('0' + magnitude % 10)];
-        return w;
-    }
-
-private:
-    std::array<int, 256> m_advance{};
-    bool m_uniformDigits = true;
-    int m_zeroMoney = 0;
-};
-
-// The widest money text among the values a column shows. With digits of one width a text is
-// the wider the more digits it has, so only the largest value, the smallest negative one and
-// a zero can be the widest; otherwise every value is measured.
-class WidestMoney {
-public:
-    explicit WidestMoney(const Advances& advances) : m_advances(advances) {}
-
-    void add(Cents value) {
-        if (!m_advances.uniformDigits()) {
-            m_widest = std::max(m_widest, m_advances.money(value));
-        } else if (value > 0) {
-            m_largest = std::max(m_largest, value);
-        } else if (value < 0) {
-            m_smallest = std::min(m_smallest, value);
-        } else {
-            m_zero = true;
-        }
-    }
-    int widest() const {
-        int w = m_widest;
-        if (m_largest > 0)
-            w = std::max(w, m_advances.money(m_largest));
-        if (m_smallest < 0)
-            w = std::max(w, m_advances.money(m_smallest));
-        if (m_zero)
-            w = std::max(w, m_advances.money(0));
-        return w;
-    }
-
-private:
-    const Advances& m_advances;
-    int m_widest = 0;
-    Cents m_largest = 0;
-    Cents m_smallest = 0;
-    bool m_zero = false;
-};
-
-} // namespace
-
-RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBalance,
-                                  const DLL<Entry>& entries) {
-    const Advances adv(canvas);
-    // The description of each type, and what a check adds around its number.
-    std::array<int, 9> typeWidth{};
+    m_zeroMoney = width("0.00");
     for (std::int32_t t = Check; t <= DebitCard; ++t) {
         Entry probe;
         probe.type = t;
-        typeWidth[static_cast<std::size_t>(t - Check)] = adv.width(RegisterText(probe));
+        m_typeWidth[static_cast<std::size_t>(t - Check)] = width(RegisterText(probe));
     }
-    typeWidth[8] = adv.width("Unknown");
-    const int clearedWidth = adv.width("Cleared ");
-    const int unclearedWidth = adv.width("Uncleared ");
-    const int dateSlashes = 2 * adv.of('/');
-
-    RegisterSummary s;
-    ColumnWidths& w = s.widest;
-    WidestMoney balances(adv), clearedBalances(adv), totals(adv);
-    Cents balance = startingBalance, cleared = startingBalance;
-    CommentTotals groups;
-    const bool byComments = sortMode == SortByComments;
-    std::array<signed char, 9> direction{}; // -1 debit, 1 credit, 0 neither, by type index
+    m_typeWidth[8] = width("Unknown");
     for (std::int32_t t = Check; t <= DebitCard; ++t)
-        direction[static_cast<std::size_t>(t - Check)] =
+        m_direction[static_cast<std::size_t>(t - Check)] =
             static_cast<signed char>(IsDebitType(t) ? -1 : (IsCreditType(t) ? 1 : 0));
-    entries.forEach([&](const Entry& e) {
-        const std::size_t typeIndex =
-            e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
-        const bool debit = direction[typeIndex]<0, credit = direction[typeIndex]> 0;
-        const Cents parsed = ParseLong(e.amount.view());
-        // The check's own text is "Check (" and ") " around its number.
-        w[ColDescription] =
-            std::max(w[ColDescription],
-                     typeWidth[typeIndex] + (e.type == Check ? adv.width(e.checkNumber) : 0));
-        if (debit)
-            w[ColDebit] = std::max(w[ColDebit], adv.moneyText(e.amount, parsed));
-        if (credit)
-            w[ColCredit] = std::max(w[ColCredit], adv.moneyText(e.amount, parsed));
-        std::string_view year = e.year.view();
-        w[ColDate] = std::max(w[ColDate], adv.width(e.month) + adv.width(e.day) + dateSlashes +
-                                              (year.size() > 2 ? adv.width(year.substr(2, 2)) : 0));
-        w[ColComments] = std::max(w[ColComments], (e.cleared ? clearedWidth : unclearedWidth) +
-                                                      adv.width(e.comment));
-        const Cents amount = std::max<Cents>(0, parsed); // as AmountCents takes it
-        const Cents effect = debit ? -amount : (credit ? amount : 0);
-        balance = AddCents(balance, effect);
-        balances.add(balance);
-        if (e.cleared) {
-            cleared = AddCents(cleared, effect);
-        } else {
-            ++s.uncleared;
-        }
-        clearedBalances.add(cleared);
-        if (byComments)
-            totals.add(groups.next(e));
-        ++s.count;
-    });
-    w[ColBalance] = s.count ? balances.widest() : 0;
-    w[ColClearedBalance] = s.count ? clearedBalances.widest() : 0;
-    w[ColTotals] = byComments && s.count ? totals.widest() : 0;
-    s.clearedBalance = cleared;
+    m_cleared = width("Cleared ");
+    m_uncleared = width("Uncleared ");
+}
+
+// FormatMoney of an amount text: the text as it is with a point before its last two
+// characters, and a 0 in front of a single digit; 0.00 when it is worth nothing.
+int CellAdvances::moneyText(std::string_view cents, Cents value) const {
+    if (value == 0)
+        return m_zeroMoney;
+    const std::size_t magnitude = cents.size() - (cents[0] == '-' ? 1 : 0);
+    return width(cents) + of('.') + (magnitude < 2 ? of('0') : 0);
+}
+
+int CellAdvances::money(Cents value) const {
+    if (value == 0)
+        return m_zeroMoney;
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int w = (value < 0 ? of('-') : 0) + of('.') + (magnitude < 10 ? of('0') : 0);
+    for (; magnitude != 0; magnitude /= 10)
+        w += m_advance[static_cast<std::size_t>('0' + magnitude % 10)];
+    return w;
+}
+
+int CellAdvances::widestMoneyBetween(Cents low, Cents high) const {
+    if (low > high)
+        return 0;
+    // A text has the more digits the further its value is from zero, and at least two.
+    auto digits = [](std::uint64_t magnitude) {
+        int n = 0;
+        for (; magnitude != 0; magnitude /= 10)
+            ++n;
+        return std::max(n, 2);
+    };
+    auto widest = [&](Cents value) {
+        if (m_uniformDigits)
+            return money(value);
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        return (value < 0 ? of('-') : 0) + of('.') + digits(magnitude) * m_widestDigit;
+    };
+    int w = 0;
+    if (high > 0)
+        w = std::max(w, widest(high));
+    if (low < 0)
+        w = std::max(w, widest(low));
+    if (low <= 0 && high >= 0)
+        w = std::max(w, m_zeroMoney);
+    return w;
+}
+
+Cents CellAdvances::entryCells(const Entry& e, ColumnWidths& w) const {
+    const std::size_t typeIndex =
+        e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
+    const int direction = m_direction[typeIndex];
+    const Cents parsed = ParseLong(e.amount.view());
+    // The check's own text is "Check (" and ") " around its number.
+    w[ColDescription] = std::max(
+        w[ColDescription], m_typeWidth[typeIndex] + (e.type == Check ? width(e.checkNumber) : 0));
+    if (direction != 0) {
+        const RegisterColumn c = direction < 0 ? ColDebit : ColCredit;
+        w[c] = std::max(w[c], moneyText(e.amount, parsed));
+    }
+    std::string_view year = e.year.view();
+    w[ColDate] = std::max(w[ColDate], width(e.month) + width(e.day) + 2 * of('/') +
+                                          (year.size() > 2 ? width(year.substr(2, 2)) : 0));
+    w[ColComments] =
+        std::max(w[ColComments], (e.cleared ? m_cleared : m_uncleared) + width(e.comment));
+    const Cents amount = std::max<Cents>(0, parsed); // as AmountCents takes it
+    return direction < 0 ? -amount : (direction > 0 ? amount : 0);
+}
+
+void RegisterAccumulator::WidestMoney::add(const CellAdvances& adv, Cents value) {
+    if (!adv.uniformDigits()) {
+        m_widest = std::max(m_widest, adv.money(value));
+    } else if (value > 0) {
+        m_largest = std::max(m_largest, value);
+    } else if (value < 0) {
+        m_smallest = std::min(m_smallest, value);
+    } else {
+        m_zero = true;
+    }
+}
+
+int RegisterAccumulator::WidestMoney::widest(const CellAdvances& adv) const {
+    int w = m_widest;
+    if (m_largest > 0)
+        w = std::max(w, adv.money(m_largest));
+    if (m_smallest < 0)
+        w = std::max(w, adv.money(m_smallest));
+    if (m_zero)
+        w = std::max(w, adv.money(0));
+    return w;
+}
+
+RegisterAccumulator::RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance)
+    : m_adv(canvas), m_byComments(sortMode == SortByComments), m_balance(startingBalance),
+      m_cleared(startingBalance) {}
+
+namespace {
+
+// AddCents, noting when the sum saturated.
+inline Cents Add(Cents a, Cents b, bool& exact) {
+    Cents sum;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        exact = false;
+        return AddCents(a, b);
+    }
+    return sum;
+}
+
+} // namespace
+
+void RegisterAccumulator::add(const Entry& e) {
+    ColumnWidths& w = m_summary.widest;
+    const Cents effect = m_adv.entryCells(e, w);
+    RunningRanges& r = m_ranges;
+    m_balance = Add(m_balance, effect, r.exact);
+    m_balances.add(m_adv, m_balance);
+    r.balanceLow = std::min(r.balanceLow, m_balance);
+    r.balanceHigh = std::max(r.balanceHigh, m_balance);
+    if (e.cleared)
+        m_cleared = Add(m_cleared, effect, r.exact);
+    else
+        ++m_summary.uncleared;
+    m_clearedBalances.add(m_adv, m_cleared);
+    r.clearedLow = std::min(r.clearedLow, m_cleared);
+    r.clearedHigh = std::max(r.clearedHigh, m_cleared);
+    if (m_byComments) {
+        const Cents total = m_groups.next(e);
+        if (total == std::numeric_limits<Cents>::max())
+            r.exact = false; // it may have saturated
+        m_totals.add(m_adv, total);
+        r.totalsHigh = std::max(r.totalsHigh, total);
+    }
+    ++m_summary.count;
+}
+
+RegisterSummary RegisterAccumulator::finish() {
+    RegisterSummary& s = m_summary;
+    ColumnWidths& w = s.widest;
+    w[ColBalance] = s.count ? m_balances.widest(m_adv) : 0;
+    w[ColClearedBalance] = s.count ? m_clearedBalances.widest(m_adv) : 0;
+    w[ColTotals] = m_byComments && s.count ? m_totals.widest(m_adv) : 0;
+    s.clearedBalance = m_cleared;
     return s;
+}
+
+RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBalance,
+                                  const DLL<Entry>& entries) {
+    RegisterAccumulator walk(canvas, sortMode, startingBalance);
+    entries.forEach([&](const Entry& e) { walk.add(e); });
+    return walk.finish();
 }
 
 void ApplyWidths(Canvas& canvas, ColumnWidths& widths, int charWidth,

@@ -7,8 +7,10 @@
 #include "program/column_widths.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -57,6 +59,90 @@ struct RegisterSummary {
     std::int32_t uncleared = 0;
     Cents clearedBalance = 0; // the starting balance plus the cleared entries
 };
+
+// The range of the running sums one walk met: balances, cleared balances and (sorted by
+// comments) comment totals. An edit shifts them by known amounts, so they tell without a walk
+// whether a balance column can have become wider.
+struct RunningRanges {
+    bool exact = true; // no sum saturated on the way
+    Cents balanceLow = std::numeric_limits<Cents>::max();
+    Cents balanceHigh = std::numeric_limits<Cents>::min();
+    Cents clearedLow = std::numeric_limits<Cents>::max();
+    Cents clearedHigh = std::numeric_limits<Cents>::min();
+    Cents totalsHigh = 0; // totals are never negative
+};
+
+// Advances of the 8-bit set, taken from the canvas once; a text is as wide as the sum of its
+// characters' advances, so cells are measured from the fields without formatting them.
+class CellAdvances {
+public:
+    explicit CellAdvances(Canvas& canvas);
+
+    int of(char c) const { return m_advance[static_cast<unsigned char>(c)]; }
+    int width(std::string_view text) const {
+        int w = 0;
+        for (char c : text)
+            w += of(c);
+        return w;
+    }
+    bool uniformDigits() const { return m_uniformDigits; }
+    // FormatMoney of an amount text; value: ParseLong of the text.
+    int moneyText(std::string_view cents, Cents value) const;
+    // FormatMoney of a balance.
+    int money(Cents value) const;
+    // At least as wide as FormatMoney of every value from low to high (exact with digits of
+    // one width).
+    int widestMoneyBetween(Cents low, Cents high) const;
+    // Widens to the cells of one entry that do not depend on the others; returns what the
+    // entry does to a balance (EntryEffect).
+    Cents entryCells(const Entry& e, ColumnWidths& widest) const;
+
+private:
+    std::array<int, 256> m_advance{};
+    std::array<int, 9> m_typeWidth{};         // the description of each type; Unknown last
+    std::array<signed char, 9> m_direction{}; // -1 debit, 1 credit, 0 neither
+    bool m_uniformDigits = true;
+    int m_widestDigit = 0;
+    int m_zeroMoney = 0;
+    int m_cleared = 0;
+    int m_uncleared = 0;
+};
+
+// The summary walk, one entry at a time in list order (a walk of its own, or one that runs
+// along with something else, such as a sort relinking the list).
+class RegisterAccumulator {
+public:
+    RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance);
+    void add(const Entry& e);
+    RegisterSummary finish();
+    const RunningRanges& ranges() const { return m_ranges; }
+    const CellAdvances& advances() const { return m_adv; }
+
+private:
+    // The widest money text among the values a column shows. With digits of one width a text
+    // is the wider the more digits it has, so only the largest value, the smallest negative one
+    // and a zero can be the widest; otherwise every value is measured.
+    class WidestMoney {
+    public:
+        void add(const CellAdvances& adv, Cents value);
+        int widest(const CellAdvances& adv) const;
+
+    private:
+        int m_widest = 0;
+        Cents m_largest = 0;
+        Cents m_smallest = 0;
+        bool m_zero = false;
+    };
+
+    CellAdvances m_adv;
+    bool m_byComments;
+    RegisterSummary m_summary;
+    RunningRanges m_ranges;
+    WidestMoney m_balances, m_clearedBalances, m_totals;
+    Cents m_balance, m_cleared;
+    CommentTotals m_groups;
+};
+
 RegisterSummary SummarizeRegister(Canvas& canvas, int sortMode, Cents startingBalance,
                                   const DLL<Entry>& entries);
 // The width rule on a summary: widths only grow while the account has entries, and fall back
