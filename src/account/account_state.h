@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/account_guard.h"
+#include "account/entry_changes.h"
 #include "model/account_file.h"
 #include "model/dll.h"
 #include "model/entry.h"
@@ -37,6 +38,7 @@ struct AccountState {
     FixedText<261> path;
     FixedText<513> fileName;
     AccountGuard guard; // the lock and what the file looked like when last read or saved
+    EntryChanges changes; // what the last editing command did, for the register to catch up
 };
 
 // The file name for messages and the title: "untitled" when there is none.

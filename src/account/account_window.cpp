@@ -141,6 +141,7 @@ bool AccountWindow::create() {
     m_created = true;
     if (busy)
         busy->progress(2, 3); // read and sorted; the layout is left
+    m_state.changes.sorted = true;
     refreshLayout();
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
@@ -177,7 +178,11 @@ void AccountWindow::checkSortMode() {
 }
 
 void AccountWindow::writeStatus() {
-    writeStatusParts(StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance));
+    // The numbers the last refresh left, while nothing has changed since.
+    if (m_tracker.valid() && m_tracker.summary().count == m_state.entries.count())
+        writeStatusParts(StatusTexts(m_state.sortMode, m_tracker.summary()));
+    else
+        writeStatusParts(StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance));
 }
 
 void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
@@ -218,17 +223,35 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-RegisterSummary AccountWindow::refreshLayout(bool withStatus) {
+RegisterSummary AccountWindow::refreshLayout(bool withStatus, Refresh how) {
     Program& program = m_frame.program();
-    std::unique_ptr<BusyIndicator> busy = busyIfLarge();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
     painter.setFont(m_view->font());
     QtCanvas canvas(painter);
-    // One walk gives the widths and the status bar.
-    const RegisterSummary summary =
-        SummarizeRegister(canvas, m_state.sortMode, m_state.startingBalance, m_state.entries);
-    ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
+    EntryChanges none;
+    none.described = true;
+    const EntryChanges& changes = how == Refresh::Unchanged ? none : m_state.changes;
+    if (how != Refresh::Unchanged)
+        m_anchors.clear();
+    RegisterSummary summary;
+    // An edit widens the columns from the entries it changed; a walk over every entry only
+    // when that cannot be proved right.
+    if (how != Refresh::Whole &&
+        m_tracker.update(canvas, program.registerWidths, m_charWidth, changes, m_state.entries,
+                         m_state.sortMode, m_state.startingBalance)) {
+        summary = m_tracker.summary();
+    } else {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
+        // One walk gives the widths and the status bar.
+        RegisterAccumulator walk(canvas, m_state.sortMode, m_state.startingBalance);
+        m_state.entries.forEach([&walk](const Entry& e) { walk.add(e); });
+        summary = walk.finish();
+        ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
+        m_tracker.reset(walk, summary, m_state.sortMode, m_state.startingBalance, m_charWidth,
+                        program.registerWidths, changes, how != Refresh::FromChanges);
+    }
+    m_state.changes.clear();
     m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
                              MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
@@ -274,7 +297,7 @@ void AccountWindow::resizeEvent(QResizeEvent* event) {
         return;
     if (MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight) < 1)
         scrollVertically(ScrollRequest::ToStart);
-    refreshLayout(false);
+    refreshLayout(false, Refresh::Unchanged);
     keepScrollInRange();
 }
 
@@ -321,7 +344,7 @@ void AccountWindow::measureIfStale() {
     if (!m_created || m_state.entries.count() == 0 ||
         m_frame.program().registerWidths == m_measuredWidths)
         return;
-    refreshLayout(false);
+    refreshLayout(false, Refresh::Unchanged);
     keepScrollInRange();
 }
 
@@ -329,7 +352,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
     updateSaveCommand();
-    const RegisterSummary summary = refreshLayout(false);
+    const RegisterSummary summary = refreshLayout(false, Refresh::Unchanged);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
@@ -355,6 +378,8 @@ void AccountWindow::focusInEvent(QFocusEvent* event) {
 
 void AccountWindow::onCommand(int command) {
     Host& host = m_frame.host();
+    // Any command may move entries or change amounts: painting starts from the first again.
+    m_anchors.clear();
     switch (command) {
     case CmdSave: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
@@ -394,6 +419,8 @@ void AccountWindow::onCommand(int command) {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SortAccount(m_state, command);
         checkSortMode();
+        m_state.changes.clear();
+        m_state.changes.sorted = true;
         refreshLayout();
         return;
     }
@@ -424,7 +451,10 @@ void AccountWindow::onCommand(int command) {
                        });
         SortTheEntries(m_state.entries, m_state.sortMode);
         ResyncSelection(m_state, marks);
-        m_view->update();
+        // Entries changed in place since the last sort may have moved.
+        m_state.changes.clear();
+        m_state.changes.described = m_state.changes.sorted = true;
+        refreshLayout(false, Refresh::FromChanges);
         return;
     }
     case CmdWhatIf:
@@ -478,7 +508,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
 void AccountWindow::applyRefresh(EditRefresh refresh) {
     switch (refresh) {
     case EditRefresh::Layout:
-        refreshLayout();
+        refreshLayout(true, Refresh::FromChanges);
         break;
     case EditRefresh::Repaint:
         writeStatus();
@@ -487,6 +517,7 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     case EditRefresh::None:
         break;
     }
+    m_state.changes.clear();
     // Scrolled past the end after entries went: back to where the list is.
     keepScrollInRange();
 }
@@ -622,7 +653,7 @@ void RegisterView::paintEvent(QPaintEvent*) {
     RegisterGeometry g = m_window.geometry();
     DrawHeadings(canvas, g, m_window.headingStyle());
     RunningBalances balances{state.startingBalance, state.startingBalance};
-    DrawRows(canvas, g, state.entries, balances);
+    DrawRows(canvas, g, state.entries, balances, &m_window.rowAnchors());
     if (int row = m_window.contextRow(); row > 0)
         canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
 }

@@ -3,6 +3,7 @@
 #include "account/account_state.h"
 #include "account/editing.h"
 #include "account/register_layout.h"
+#include "account/register_tracker.h"
 #include "account/scrolling.h"
 
 #include <QTimer>
@@ -51,9 +52,15 @@ public:
     int rowHeight() const { return m_rowHeight; }
     int charWidth() const { return m_charWidth; }
 
-    // After any change of the entries, the sort mode or the starting balance.
-    // Returns what the walk over the entries found.
-    RegisterSummary refreshLayout(bool withStatus = true);
+    // How a layout refresh learns what changed.
+    enum class Refresh {
+        Whole,       // walk every entry (opened, sorted anew, settings changed)
+        FromChanges, // after an editing command: from what the account's change record says
+        Unchanged,   // the entries are as they were (resize, activation, other windows' widths)
+    };
+    // After any change of the entries, the sort mode or the starting balance. Returns the
+    // status numbers (and, after a walk, the widest cells).
+    RegisterSummary refreshLayout(bool withStatus = true, Refresh how = Refresh::Whole);
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();
@@ -69,6 +76,7 @@ public:
     // The register's geometry for painting the view now.
     RegisterGeometry geometry() const;
     HeadingStyle headingStyle() const;
+    RowAnchors& rowAnchors() { return m_anchors; }
 
     // Mouse and keys of the register, in the view's coordinates.
     void pressAt(QPoint point);
@@ -109,6 +117,8 @@ private:
     int m_charWidth = 8;
     int m_excessWidth = 0;
     ColumnWidths m_measuredWidths{};
+    RegisterTracker m_tracker; // widths and status numbers kept up to date through edits
+    RowAnchors m_anchors;      // running sums for painting far down the list
     QPoint m_wheelRest; // wheel turns not yet worth a whole step
     bool m_created = false;
     bool m_isNew = false;

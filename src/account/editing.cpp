@@ -34,6 +34,19 @@ template <typename Each> void MoveAllToFront(DLL<Entry>& from, DLL<Entry>& to, E
     }
 }
 
+// A command's record of what it changed starts empty: "anything may have changed".
+EntryChanges& FreshChanges(AccountState& state) {
+    state.changes.clear();
+    return state.changes;
+}
+
+// The first n entries, where the commands that add put the new ones before sorting.
+void NoteFirstAdded(AccountState& state, std::int32_t n) {
+    std::int32_t p = 0;
+    for (auto it = state.entries.begin(); p < n && it != state.entries.end(); ++it, ++p)
+        state.changes.added.push_back(*it);
+}
+
 // The Sort By check mark follows the account's mode.
 void CheckSortMode(FrameContext& frame, int mode) {
     for (int id = CmdSortByCheckNumber; id <= CmdSortByComments; ++id)
@@ -89,6 +102,7 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     }
     if (!AskDeleteQuestion(host))
         return EditRefresh::None;
+    EntryChanges& changes = FreshChanges(state);
     state.undoList.clear();
     frame.enableCommand(CmdUndo, true);
     // From the back, so that each position still names the entry it named before.
@@ -99,7 +113,9 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
         state.entries.Remove(p);
         e.selected = 0;
         state.undoList.Insert(0, e);
+        changes.removed.push_back(e);
     }
+    changes.described = true;
     state.selection.clear();
     frame.setCommandState(CommandGroup::SelectionCommandsOff);
     state.modified = 1;
@@ -111,6 +127,9 @@ EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
         return EditRefresh::None;
     if (!CopyOrCut(state, frame, true))
         return EditRefresh::None;
+    EntryChanges& changes = FreshChanges(state);
+    state.undoList.forEach([&changes](const Entry& e) { changes.removed.push_back(e); });
+    changes.described = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -123,18 +142,30 @@ EditRefresh CopySelected(AccountState& state, FrameContext& frame) {
 
 EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
-    if (PasteEntries(frame.host(), state.entries) < 0)
+    const int pasted = PasteEntries(frame.host(), state.entries);
+    if (pasted < 0)
         return EditRefresh::None;
+    EntryChanges& changes = FreshChanges(state);
+    NoteFirstAdded(state, pasted);
     SortKeepingSelection(state, state.sortMode, selected);
+    changes.described = changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
 
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
-    MoveAllToFront(state.undoList, state.entries, [](const Entry&) {});
+    EntryChanges& changes = FreshChanges(state);
+    // Back into a chronological register the entries are all that changed; from another
+    // order every entry moves.
+    changes.described = state.sortMode == SortChronological;
+    MoveAllToFront(state.undoList, state.entries, [&changes](const Entry& e) {
+        if (changes.described)
+            changes.added.push_back(e);
+    });
     frame.enableCommand(CmdUndo, false);
     MakeChronological(state, frame, selected);
+    changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -144,6 +175,7 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
     if (n <= 0 || n > state.entries.count())
         return EditRefresh::None;
     SelectionMarks selected = MarkSelection(state);
+    FreshChanges(state).sorted = true; // the oldest go from a sorted list
     SortTheEntries(state.entries, SortChronological);
     state.sortMode = SortChronological;
     CheckSortMode(frame, SortChronological);
@@ -168,6 +200,7 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
 
 EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
+    FreshChanges(state).sorted = true;
     MoveAllToFront(state.purgeList, state.entries, [&state](const Entry& e) {
         state.startingBalance = AddCents(state.startingBalance, -EntryEffect(e));
     });
@@ -178,6 +211,7 @@ EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
+    FreshChanges(state);
     state.startingBalance = newBalance;
     state.modified = 1;
     // Every balance changes, and a wider one must not run into the next column.
@@ -188,8 +222,12 @@ EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
     if (position < 1 || position > state.entries.count())
         return EditRefresh::None;
     Entry e = state.entries.Get(position);
+    EntryChanges& changes = FreshChanges(state);
+    changes.replaced.push_back({e, e});
     e.cleared = e.cleared == 0 ? 1 : 0;
     state.entries.Replace(position, e);
+    changes.replaced.back().second = e;
+    changes.described = true;
     state.modified = 1;
     // "Uncleared " is wider than "Cleared ", and the cleared balances change.
     return EditRefresh::Layout;
@@ -206,16 +244,31 @@ EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryD
     std::vector<std::int32_t> positions;
     for (std::int32_t i = 1; i <= state.selection.count(); ++i)
         positions.push_back(state.selection.Get(i));
+    // Each named entry once, before and after the series (those left alone count as taken out
+    // and put back unchanged).
+    std::vector<std::int32_t> named;
+    for (std::int32_t p : positions)
+        if (p >= 1 && p <= state.entries.count() &&
+            std::find(named.begin(), named.end(), p) == named.end())
+            named.push_back(p);
+    EntryChanges& changes = FreshChanges(state);
+    for (std::int32_t p : named)
+        changes.removed.push_back(state.entries.Get(p));
     RunModifySeries(state.entries, positions, run);
+    for (std::int32_t p : named)
+        changes.added.push_back(state.entries.Get(p));
     ClearSelection(state, frame);
     SortTheEntries(state.entries, state.sortMode);
+    changes.described = changes.sorted = true;
     return EditRefresh::Layout;
 }
 
 EditRefresh AddEntries(AccountState& state, const EntryDialogRunner& run) {
     SelectionMarks selected = MarkSelection(state);
-    RunAddSeries(state.entries, run);
+    EntryChanges& changes = FreshChanges(state);
+    NoteFirstAdded(state, RunAddSeries(state.entries, run));
     SortKeepingSelection(state, state.sortMode, selected);
+    changes.described = changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }

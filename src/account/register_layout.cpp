@@ -353,8 +353,21 @@ void DrawHeadings(Canvas& canvas, const RegisterGeometry& g, const HeadingStyle&
     }
 }
 
+const RowAnchors::Anchor* RowAnchors::nearest(std::int32_t before) const {
+    auto it = std::upper_bound(m_anchors.begin(), m_anchors.end(), before,
+                               [](std::int32_t b, const Anchor& a) { return b < a.before; });
+    return it == m_anchors.begin() ? nullptr : &*std::prev(it);
+}
+
+void RowAnchors::note(DLL<Entry>::const_iterator at, std::int32_t before,
+                      const RunningBalances& sums) {
+    if (before % kSpacing != 0 || (!m_anchors.empty() && m_anchors.back().before >= before))
+        return;
+    m_anchors.push_back(Anchor{at, before, sums});
+}
+
 void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
-              RunningBalances& balances) {
+              RunningBalances& balances, RowAnchors* anchors) {
     const int h = g.rowHeight;
     const std::vector<RegisterColumn> shown = ShownColumns(g.sortMode, g.display);
     const std::vector<int> edges = Boundaries(g, shown);
@@ -362,7 +375,18 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
     canvas.setTextColour(kBlack);
     const int skipped = h > 0 ? g.vPixelOffset / h : 0;
     std::int32_t k = 0;
-    for (const Entry& e : entries) {
+    auto it = entries.begin();
+    if (anchors) {
+        if (const RowAnchors::Anchor* a = anchors->nearest(skipped)) {
+            it = a->at;
+            k = a->before;
+            balances = a->balances;
+        }
+    }
+    for (; it != entries.end(); ++it) {
+        const Entry& e = *it;
+        if (anchors)
+            anchors->note(it, k, balances);
         ++k;
         Cents effect = EntryEffect(e);
         balances.balance = AddCents(balances.balance, effect);

@@ -193,11 +193,32 @@ struct RunningBalances {
     CommentTotals totals;
 };
 
-// Draws one row per entry below the headings. On the screen every entry from the first is
-// walked (balances depend on all of them) and drawing stops below the area; selected rows are
-// inverted.
+// Where the screen's walk can start instead of at the first entry: the running sums before
+// every kSpacing-th entry, noted as walks pass them. Valid while the entries (their order and
+// amounts) and the starting balance stay as they were; clear() after any change.
+class RowAnchors {
+public:
+    static constexpr std::int32_t kSpacing = 1024;
+    struct Anchor {
+        DLL<Entry>::const_iterator at;
+        std::int32_t before = 0; // entries before it
+        RunningBalances balances;
+    };
+    void clear() { m_anchors.clear(); }
+    // The last anchor at or before the entry that has `before` entries ahead of it.
+    const Anchor* nearest(std::int32_t before) const;
+    void note(DLL<Entry>::const_iterator at, std::int32_t before, const RunningBalances& sums);
+    std::size_t size() const { return m_anchors.size(); }
+
+private:
+    std::vector<Anchor> m_anchors;
+};
+
+// Draws one row per entry below the headings. On the screen every entry from the first (or from
+// the nearest anchor) is walked, since balances depend on all of them, and drawing stops below
+// the area; selected rows are inverted.
 void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
-              RunningBalances& balances);
+              RunningBalances& balances, RowAnchors* anchors = nullptr);
 
 // The three parts of the status bar.
 std::array<std::string, 3> StatusTexts(int sortMode, const DLL<Entry>& entries,

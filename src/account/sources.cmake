@@ -6,6 +6,9 @@ list(APPEND CORE_SOURCES
     account/account_guard.cpp
     account/register_layout.h
     account/register_layout.cpp
+    account/entry_changes.h
+    account/register_tracker.h
+    account/register_tracker.cpp
     account/scrolling.h
     account/scrolling.cpp
     account/print_driver.h

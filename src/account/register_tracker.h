@@ -1,0 +1,61 @@
+#pragma once
+
+#include "account/entry_changes.h"
+#include "account/register_layout.h"
+
+#include <vector>
+
+namespace corvane {
+
+// Keeps an account's column widths and status numbers up to date after an edit from the
+// entries that changed. Widths only grow, so a cell of a changed entry can only widen its
+// column; the balance columns depend on every later running sum, so the tracker keeps the range
+// the running sums can lie in (exact after a whole walk, then shifted by what each edit can add
+// or take away) and only walks again when that range could hold a wider text. Whatever it
+// leaves is exactly what a whole walk (SummarizeRegister, then ApplyWidths) would give.
+class RegisterTracker {
+public:
+    // After a whole walk over the list as it is now, and ApplyWidths of its summary. changes:
+    // what led to the walk (a sort puts every entry in its place; entries added or changed in
+    // place without a sort may be out of it); with changes that say nothing, orderKept tells
+    // whether the order can still be relied on.
+    void reset(const RegisterAccumulator& walk, const RegisterSummary& summary, int sortMode,
+               Cents startingBalance, int charWidth, const ColumnWidths& widths,
+               const EntryChanges& changes, bool orderKept);
+    void invalidate() { m_valid = false; }
+    bool valid() const { return m_valid; }
+
+    // Brings widths (the shared widths, as ApplyWidths would change them) and the status
+    // numbers up to date from the changes. False, with nothing changed, when it cannot prove
+    // the result: the caller walks the whole list then. entries: the list after the changes.
+    bool update(Canvas& canvas, ColumnWidths& widths, int charWidth, const EntryChanges& changes,
+                const DLL<Entry>& entries, int sortMode, Cents startingBalance);
+
+    // The status numbers (count, uncleared, cleared balance) of the list as last brought up to
+    // date; widest is not kept.
+    RegisterSummary summary() const;
+
+private:
+    using Wide = __int128; // sums that cannot overflow for any list of 64-bit amounts
+
+    bool m_valid = false;
+    bool m_orderKnown = false;
+    int m_sortMode = 0;
+    int m_charWidth = 0;
+    Cents m_start = 0;
+    std::int32_t m_count = 0;
+    std::int32_t m_uncleared = 0;
+    Wide m_cleared = 0;
+    // Every running sum lies in its range (low > high: no entries).
+    Wide m_balanceLow = 0, m_balanceHigh = 0;
+    Wide m_clearedLow = 0, m_clearedHigh = 0;
+    Wide m_totalsHigh = 0;
+    ColumnWidths m_widths{}; // what the last walk or update left
+    void noteOutOfPlace(const EntryChanges& changes);
+
+    // Entries changed in place that a sort may move: in the list's order they count as
+    // removed and added again when the next edit sorts.
+    std::vector<Entry> m_outOfPlace;
+};
+
+} // namespace corvane
