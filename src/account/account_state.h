@@ -37,7 +37,7 @@ struct AccountState {
     FixedText<kStoredPasswordLimit + 1> password; // every character a password line holds
     FixedText<261> path;
     FixedText<513> fileName;
-    AccountGuard guard; // the lock and what the file looked like when last read or saved
+    AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
 };
 

@@ -223,35 +223,20 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-RegisterSummary AccountWindow::refreshLayout(bool withStatus, Refresh how) {
+RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how) {
     Program& program = m_frame.program();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
     painter.setFont(m_view->font());
     QtCanvas canvas(painter);
-    EntryChanges none;
-    none.described = true;
-    const EntryChanges& changes = how == Refresh::Unchanged ? none : m_state.changes;
-    if (how != Refresh::Unchanged)
+    if (how != LayoutRefresh::Unchanged)
         m_anchors.clear();
-    RegisterSummary summary;
-    // An edit widens the columns from the entries it changed; a walk over every entry only
-    // when that cannot be proved right.
-    if (how != Refresh::Whole &&
-        m_tracker.update(canvas, program.registerWidths, m_charWidth, changes, m_state.entries,
-                         m_state.sortMode, m_state.startingBalance)) {
-        summary = m_tracker.summary();
-    } else {
-        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
-        // One walk gives the widths and the status bar.
-        RegisterAccumulator walk(canvas, m_state.sortMode, m_state.startingBalance);
-        m_state.entries.forEach([&walk](const Entry& e) { walk.add(e); });
-        summary = walk.finish();
-        ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
-        m_tracker.reset(walk, summary, m_state.sortMode, m_state.startingBalance, m_charWidth,
-                        program.registerWidths, changes, how != Refresh::FromChanges);
-    }
-    m_state.changes.clear();
+    // An edit widens the columns from the entries it changed; every entry is walked only when
+    // that cannot be proved right.
+    std::unique_ptr<BusyIndicator> busy;
+    const RegisterSummary summary =
+        RefreshRegister(canvas, program.registerWidths, m_charWidth, m_state, m_tracker, how,
+                        [&] { busy = busyIfLarge(); });
     m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
                              MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
@@ -297,7 +282,7 @@ void AccountWindow::resizeEvent(QResizeEvent* event) {
         return;
     if (MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight) < 1)
         scrollVertically(ScrollRequest::ToStart);
-    refreshLayout(false, Refresh::Unchanged);
+    refreshLayout(false, LayoutRefresh::Unchanged);
     keepScrollInRange();
 }
 
@@ -344,7 +329,7 @@ void AccountWindow::measureIfStale() {
     if (!m_created || m_state.entries.count() == 0 ||
         m_frame.program().registerWidths == m_measuredWidths)
         return;
-    refreshLayout(false, Refresh::Unchanged);
+    refreshLayout(false, LayoutRefresh::Unchanged);
     keepScrollInRange();
 }
 
@@ -352,7 +337,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
     updateSaveCommand();
-    const RegisterSummary summary = refreshLayout(false, Refresh::Unchanged);
+    const RegisterSummary summary = refreshLayout(false, LayoutRefresh::Unchanged);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
@@ -454,7 +439,7 @@ void AccountWindow::onCommand(int command) {
         // Entries changed in place since the last sort may have moved.
         m_state.changes.clear();
         m_state.changes.described = m_state.changes.sorted = true;
-        refreshLayout(false, Refresh::FromChanges);
+        refreshLayout(false, LayoutRefresh::FromChanges);
         return;
     }
     case CmdWhatIf:
@@ -508,7 +493,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
 void AccountWindow::applyRefresh(EditRefresh refresh) {
     switch (refresh) {
     case EditRefresh::Layout:
-        refreshLayout(true, Refresh::FromChanges);
+        refreshLayout(true, LayoutRefresh::FromChanges);
         break;
     case EditRefresh::Repaint:
         writeStatus();

@@ -52,15 +52,9 @@ public:
     int rowHeight() const { return m_rowHeight; }
     int charWidth() const { return m_charWidth; }
 
-    // How a layout refresh learns what changed.
-    enum class Refresh {
-        Whole,       // walk every entry (opened, sorted anew, settings changed)
-        FromChanges, // after an editing command: from what the account's change record says
-        Unchanged,   // the entries are as they were (resize, activation, other windows' widths)
-    };
     // After any change of the entries, the sort mode or the starting balance. Returns the
     // status numbers (and, after a walk, the widest cells).
-    RegisterSummary refreshLayout(bool withStatus = true, Refresh how = Refresh::Whole);
+    RegisterSummary refreshLayout(bool withStatus = true, LayoutRefresh how = LayoutRefresh::Whole);
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();
@@ -119,7 +113,7 @@ private:
     ColumnWidths m_measuredWidths{};
     RegisterTracker m_tracker; // widths and status numbers kept up to date through edits
     RowAnchors m_anchors;      // running sums for painting far down the list
-    QPoint m_wheelRest; // wheel turns not yet worth a whole step
+    QPoint m_wheelRest;        // wheel turns not yet worth a whole step
     bool m_created = false;
     bool m_isNew = false;
     bool m_settingBars = false;

@@ -211,7 +211,7 @@ EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
-    FreshChanges(state);
+    FreshChanges(state).described = true; // every balance moves by the difference
     state.startingBalance = newBalance;
     state.modified = 1;
     // Every balance changes, and a wider one must not run into the next column.

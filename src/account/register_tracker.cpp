@@ -113,8 +113,8 @@ RegisterSummary RegisterTracker::summary() const {
 bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth,
                              const EntryChanges& changes, const DLL<Entry>& entries, int sortMode,
                              Cents startingBalance) {
-    if (!m_valid || !changes.described || sortMode != m_sortMode ||
-        startingBalance != m_start || charWidth != m_charWidth || m_count == 0)
+    if (!m_valid || !changes.described || sortMode != m_sortMode || charWidth != m_charWidth ||
+        m_count == 0)
         return false;
     // Another window may have reset the shared widths below what this list needs.
     for (int c = 0; c < kRegisterColumns; ++c)
@@ -149,8 +149,10 @@ bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth
     if (count != entries.count() || count == 0)
         return false;
 
+    // A new starting balance moves every running sum by the difference.
+    const Wide startShift = Wide(startingBalance) - m_start;
     Shift balance, cleared;
-    Wide uncleared = m_uncleared, clearedBalance = m_cleared;
+    Wide uncleared = m_uncleared, clearedBalance = m_cleared + startShift;
     for (const Entry* e : removed) {
         balance.removed(EntryEffect(*e));
         cleared.removed(ClearedEffect(*e));
@@ -194,8 +196,8 @@ bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth
             high = std::max(high, Wide(startingBalance) + s.fromStartUp);
         }
     };
-    Wide balanceLow = m_balanceLow, balanceHigh = m_balanceHigh;
-    Wide clearedLow = m_clearedLow, clearedHigh = m_clearedHigh;
+    Wide balanceLow = m_balanceLow + startShift, balanceHigh = m_balanceHigh + startShift;
+    Wide clearedLow = m_clearedLow + startShift, clearedHigh = m_clearedHigh + startShift;
     shifted(balanceLow, balanceHigh, balance);
     shifted(clearedLow, clearedHigh, cleared);
 
@@ -227,8 +229,7 @@ bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth
     const CellAdvances adv(canvas);
     const int margin = 2 * charWidth;
     auto fits = [&](RegisterColumn c, Wide low, Wide high) {
-        return adv.widestMoneyBetween(static_cast<Cents>(low), static_cast<Cents>(high)) +
-                   margin <=
+        return adv.widestMoneyBetween(static_cast<Cents>(low), static_cast<Cents>(high)) + margin <=
                widths[c];
     };
     if (!fits(ColBalance, balanceLow, balanceHigh) ||
@@ -246,6 +247,7 @@ bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth
         if (widest[c] > 0)
             widths[c] = std::max(widths[c], widest[c] + margin);
 
+    m_start = startingBalance;
     m_count = static_cast<std::int32_t>(count);
     m_uncleared = static_cast<std::int32_t>(uncleared);
     m_cleared = clearedBalance;
@@ -257,6 +259,31 @@ bool RegisterTracker::update(Canvas& canvas, ColumnWidths& widths, int charWidth
     m_widths = widths;
     noteOutOfPlace(changes);
     return true;
+}
+
+RegisterSummary RefreshRegister(Canvas& canvas, ColumnWidths& widths, int charWidth,
+                                AccountState& state, RegisterTracker& tracker, LayoutRefresh how,
+                                const std::function<void()>& beforeWalk) {
+    EntryChanges none;
+    none.described = true;
+    const EntryChanges& changes = how == LayoutRefresh::Unchanged ? none : state.changes;
+    RegisterSummary summary;
+    if (how != LayoutRefresh::Whole &&
+        tracker.update(canvas, widths, charWidth, changes, state.entries, state.sortMode,
+                       state.startingBalance)) {
+        summary = tracker.summary();
+    } else {
+        if (beforeWalk)
+            beforeWalk();
+        RegisterAccumulator walk(canvas, state.sortMode, state.startingBalance);
+        state.entries.forEach([&walk](const Entry& e) { walk.add(e); });
+        summary = walk.finish();
+        ApplyWidths(canvas, widths, charWidth, summary);
+        tracker.reset(walk, summary, state.sortMode, state.startingBalance, charWidth, widths,
+                      changes, how != LayoutRefresh::FromChanges);
+    }
+    state.changes.clear();
+    return summary;
 }
 
 } // namespace corvane

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "account/account_state.h"
 #include "account/entry_changes.h"
 #include "account/register_layout.h"
 
+#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -57,5 +59,19 @@ private:
     // removed and added again when the next edit sorts.
     std::vector<Entry> m_outOfPlace;
 };
+
+// How a layout refresh learns what changed.
+enum class LayoutRefresh {
+    Whole,       // walk every entry (opened, sorted anew, settings changed)
+    FromChanges, // after an editing command: from what the account's change record says
+    Unchanged,   // the entries are as they were (resize, activation, other windows' widths)
+};
+
+// Widths (ApplyWidths on the shared widths) and status numbers after a change: from the
+// tracker when it can prove them, otherwise from one walk (beforeWalk is called first). The
+// account's change record is cleared.
+RegisterSummary RefreshRegister(Canvas& canvas, ColumnWidths& widths, int charWidth,
+                                AccountState& state, RegisterTracker& tracker, LayoutRefresh how,
+                                const std::function<void()>& beforeWalk = {});
 
 } // namespace corvane
