@@ -5,6 +5,7 @@
 #include "account/account_state.h"
 #include "account/editing.h"
 #include "account/register_layout.h"
+#include "account/register_tracker.h"
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "platform/host.h"
@@ -63,12 +64,19 @@ struct Screen {
     DisplayChoice display;
     Screen() { display.clearedAndUncleared = true; }
 
-    // What a layout refresh does (widths, scroll range, status texts) and, when asked, the
-    // paint that follows it.
-    void refreshAndPaint(AccountState& state, bool paint = true) {
+    RegisterTracker tracker;
+    RowAnchors anchors;
+    int walks = 0;
+
+    // What a layout refresh does (widths, scroll range, status texts; after an edit from the
+    // changed entries when that can be proved right) and, when asked, the paint that follows
+    // it (the window's anchors, so a paint far down the list need not walk from the first).
+    void refreshAndPaint(AccountState& state, bool paint = true,
+                         LayoutRefresh how = LayoutRefresh::Whole) {
+        if (how != LayoutRefresh::Unchanged)
+            anchors.clear();
         RegisterSummary summary =
-            SummarizeRegister(canvas, state.sortMode, state.startingBalance, state.entries);
-        ApplyWidths(canvas, widths, 8, summary);
+            RefreshRegister(canvas, widths, 8, state, tracker, how, [this] { ++walks; });
         benchmark::DoNotOptimize(ExcessOf(widths, 900, display));
         benchmark::DoNotOptimize(StatusTexts(state.sortMode, summary));
         if (!paint)
@@ -84,7 +92,7 @@ struct Screen {
         g.vPixelOffset = state.vPixelOffset;
         DrawHeadings(canvas, g, HeadingStyle{});
         RunningBalances balances{state.startingBalance, state.startingBalance};
-        DrawRows(canvas, g, state.entries, balances);
+        DrawRows(canvas, g, state.entries, balances, &anchors);
     }
 };
 
@@ -164,10 +172,20 @@ void BM_Resort(benchmark::State& st) {
     SortAccount(state, SortChronological);
 }
 
-// Add Entries with one entry typed (dated in the middle of the account), then the refresh.
+// The register scrolled to its last rows, laid out and painted once, as an open window is.
+void ShowEnd(AccountState& state, Screen& screen) {
+    state.vPixelOffset = screen.canvas.fontHeight() * std::max(0, state.entries.count() - kRows);
+    state.changes.clear();
+    state.changes.sorted = true;
+    screen.refreshAndPaint(state);
+}
+
+// Add Entries with one entry typed (dated in the middle of the account), then the refresh and
+// the paint of the last rows.
 void BM_AddOneEntry(benchmark::State& st) {
     AccountState& state = Account(st.range(0));
     Screen screen;
+    ShowEnd(state, screen);
     Entry typed;
     typed.type = Check;
     typed.checkNumber = "5";
@@ -182,7 +200,7 @@ void BM_AddOneEntry(benchmark::State& st) {
     };
     for (auto _ : st) {
         AddEntries(state, run);
-        screen.refreshAndPaint(state);
+        screen.refreshAndPaint(state, true, LayoutRefresh::FromChanges);
         st.PauseTiming();
         std::int32_t p = 0, found = 0;
         state.entries.forEach([&](const Entry& e) {
@@ -191,18 +209,35 @@ void BM_AddOneEntry(benchmark::State& st) {
                 found = p;
         });
         state.entries.Remove(found); // back to the account as it was
+        state.changes.clear();
+        state.changes.described = true;
+        state.changes.removed.push_back(typed);
+        screen.refreshAndPaint(state, false, LayoutRefresh::FromChanges);
         st.ResumeTiming();
     }
+    st.counters["walks"] = screen.walks;
 }
 
-// Toggle Cleared on one entry, then the refresh the window does after it.
+// Toggle Cleared on one entry, then the refresh the window does after it and the paint of
+// the last rows.
 void BM_ToggleOneEntry(benchmark::State& st) {
     AccountState& state = Account(st.range(0));
     Screen screen;
+    ShowEnd(state, screen);
     for (auto _ : st) {
         ToggleClearedStatus(state, state.entries.count() / 2);
-        screen.refreshAndPaint(state);
+        screen.refreshAndPaint(state, true, LayoutRefresh::FromChanges);
     }
+    st.counters["walks"] = screen.walks - 1;
+}
+
+// A repaint of the last rows with nothing changed (scrolling, another window uncovering it).
+void BM_PaintAtEnd(benchmark::State& st) {
+    AccountState& state = Account(st.range(0));
+    Screen screen;
+    ShowEnd(state, screen);
+    for (auto _ : st)
+        screen.refreshAndPaint(state, true, LayoutRefresh::Unchanged);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -224,6 +259,7 @@ BENCHMARK(BM_SortAlone)->Apply(SortSizes);
 BENCHMARK(BM_Resort)->Apply(SortSizes);
 BENCHMARK(BM_ToggleOneEntry)->Apply(Sizes);
 BENCHMARK(BM_AddOneEntry)->Apply(Sizes);
+BENCHMARK(BM_PaintAtEnd)->Apply(Sizes);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -270,8 +306,11 @@ int main(int argc, char** argv) {
               r.at("BM_SortAlone" + k + "/72/75"));
         Ratio("toggle one entry with refresh / chronological sort" + k,
               r.at("BM_ToggleOneEntry" + k), r.at("BM_SortAlone" + k + "/72/75"));
+        Ratio("paint of the last rows / chronological sort" + k, r.at("BM_PaintAtEnd" + k),
+              r.at("BM_SortAlone" + k + "/72/75"));
     }
-    for (const char* name : {"BM_ReadAndSort", "BM_Open", "BM_ToggleOneEntry", "BM_AddOneEntry"}) {
+    for (const char* name :
+         {"BM_ReadAndSort", "BM_Open", "BM_ToggleOneEntry", "BM_AddOneEntry", "BM_PaintAtEnd"}) {
         auto t = [&](std::int64_t n) { return r.at(std::string(name) + "/" + std::to_string(n)); };
         Ratio(std::string(name) + " 100k/10k", t(100'000), t(10'000));
         Ratio(std::string(name) + " 1M/100k", t(1'000'000), t(100'000));
