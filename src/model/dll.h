@@ -148,8 +148,10 @@ public:
     // Reorders the elements by their keys: makeKey(element) is called once per element (the
     // element stays where it is until the keys are compared, so a key may point at it), then
     // the nodes are relinked, without moving the elements, in the stable order that compare
-    // (negative, 0 or positive, like strcmp) gives their keys.
-    template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
+    // (negative, 0 or positive, like strcmp) gives their keys. visit(element) is called on
+    // every element in the new order as its node is linked in.
+    template <typename MakeKey, typename Compare, typename Visit>
+    void SortBy(MakeKey makeKey, Compare compare, Visit visit) {
         using Key = decltype(makeKey(std::declval<const T&>()));
         struct Item {
             Key key;
@@ -192,11 +194,16 @@ public:
             previous->next = item.node;
             item.node->prev = previous;
             previous = item.node;
+            visit(std::as_const(item.node->element));
         }
         previous->next = m_tail;
         m_tail->prev = previous;
         m_cursor = m_head;
         m_cursorPosition = 0;
+    }
+
+    template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
+        SortBy(makeKey, compare, [](const T&) {});
     }
 
     // Node hops made by Seek since construction; lets tests see that walks stay short.

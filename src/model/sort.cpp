@@ -125,18 +125,25 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode) {
 }
 
 void SortTheEntries(DLL<Entry>& list, int mode) {
+    SortTheEntries(list, mode, [](const Entry&) {});
+}
+
+void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit) {
     if (mode == SortByComments) {
-        list.SortBy(makeCommentKey, [](const CommentKey& a, const CommentKey& b) {
-            if (int c = cmp(a.folded, b.folded))
-                return c;
-            if (int c = cmp(a.key.type, b.key.type))
-                return c;
-            return compareChronological(a.key, b.key);
-        });
+        list.SortBy(
+            makeCommentKey,
+            [](const CommentKey& a, const CommentKey& b) {
+                if (int c = cmp(a.folded, b.folded))
+                    return c;
+                if (int c = cmp(a.key.type, b.key.type))
+                    return c;
+                return compareChronological(a.key, b.key);
+            },
+            visit);
         return;
     }
-    list.SortBy(makeKey,
-                [mode](const SortKey& a, const SortKey& b) { return compare(a, b, mode); });
+    list.SortBy(
+        makeKey, [mode](const SortKey& a, const SortKey& b) { return compare(a, b, mode); }, visit);
 }
 
 } // namespace corvane
