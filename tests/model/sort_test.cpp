@@ -132,9 +132,13 @@ namespace {
 std::vector<corvane::Entry> TieHeavyEntries(std::mt19937& rng, int n) {
     using namespace corvane;
     const char* comments[] = {"rent", "Rent", "RENT", "", "Café", "CAFÉ", "zz", "a b"};
-    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, 900, 42};
-    const char* amounts[] = {"0", "5", "500", "-3", "12x", "99999999999"};
-    const char* checks[] = {"", "7", "07", "1001", "-2", "abc"};
+    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, 900, 42, 113, 114};
+    // Numbers beyond what the sort's short keys hold exactly are in every pool too.
+    const char* amounts[] = {"0", "5", "500", "-3", "12x", "99999999999", "999999999999999999"};
+    const char* checks[] = {"", "7", "07", "1001", "-2", "abc", "99999999", "99999998"};
+    const char* months[] = {"1", "2", "3", "40", "-1"};
+    const char* days[] = {"1", "2", "99"};
+    const char* years[] = {"1999", "2001", "5000", "5001", "-7"};
     auto pick = [&](auto& pool) { return pool[rng() % std::size(pool)]; };
     std::vector<Entry> out;
     for (int i = 0; i < n; ++i) {
@@ -144,10 +148,9 @@ std::vector<corvane::Entry> TieHeavyEntries(std::mt19937& rng, int n) {
             out.push_back(copy);
             continue;
         }
-        Entry e =
-            corvane::test::MakeEntry(pick(types), pick(checks), std::to_string(1 + rng() % 3),
-                                     std::to_string(1 + rng() % 2), rng() % 2 ? "1999" : "2001",
-                                     pick(comments), pick(amounts), static_cast<int>(rng() % 2));
+        Entry e = corvane::test::MakeEntry(pick(types), pick(checks), pick(months), pick(days),
+                                           pick(years), pick(comments), pick(amounts),
+                                           static_cast<int>(rng() % 2));
         e.selected = static_cast<std::int32_t>(rng() % 3);
         out.push_back(e);
     }
