@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/large_memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -140,58 +142,47 @@ public:
     void clear() {
         while (m_count > 0)
             Remove(m_count);
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            const Block& block = m_blocks[b];
+            const std::size_t made = b + 1 == m_blocks.size() ? m_blockUsed : block.capacity;
+            for (std::size_t i = 0; i < made; ++i)
+                block.nodes[i].~Node();
+            FreeLarge(block.nodes, block.capacity * sizeof(Node));
+        }
         m_blocks.clear();
         m_free = nullptr;
-        m_blockSize = m_blockUsed = 0;
+        m_blockBytes = m_blockUsed = 0;
     }
 
-    // Reorders the elements by their keys: makeKey(element) is called once per element (the
-    // element stays where it is until the keys are compared, so a key may point at it), then
-    // the nodes are relinked, without moving the elements, in the stable order that compare
-    // (negative, 0 or positive, like strcmp) gives their keys.
-    template <typename MakeKey, typename Compare> void SortBy(MakeKey makeKey, Compare compare) {
-        using Key = decltype(makeKey(std::declval<const T&>()));
-        struct Item {
-            Key key;
-            std::uint32_t index; // list position before the sort: the stable tie-break
-            Node* node;
-        };
-        std::vector<Item> order;
-        order.reserve(static_cast<std::size_t>(m_count));
-        std::uint32_t index = 0;
-        for (Node* node = m_head->next; node != m_tail; node = node->next)
-            order.push_back(Item{makeKey(node->element), index++, node});
+    // For a sort done outside the list: a handle to an element's node, the nodes in list order,
+    // and a relink of all of them in a new order.
+    class NodeRef {
+    public:
+        NodeRef() = default;
+        const T& operator*() const { return m_node->element; }
+        const T* operator->() const { return &m_node->element; }
 
-        auto before = [&](const Item& a, const Item& b) {
-            const int c = compare(a.key, b.key);
-            return c != 0 ? c < 0 : a.index < b.index;
-        };
-        // A list read from a file comes back in exactly reverse order: turn it round instead of
-        // sorting it, and put runs of equal elements back in their first order, as a stable
-        // sort would leave them.
-        bool descending = true, ties = false;
-        for (std::size_t i = 1; i < order.size() && descending; ++i) {
-            int c = compare(order[i - 1].key, order[i].key);
-            descending = c >= 0;
-            ties = ties || c == 0;
-        }
-        if (descending) {
-            std::reverse(order.begin(), order.end());
-            for (auto run = order.begin(); ties && run != order.end();) {
-                auto end = std::next(run);
-                while (end != order.end() && compare(run->key, end->key) == 0)
-                    ++end;
-                std::reverse(run, end);
-                run = end;
-            }
-        } else {
-            sortItems(order, before);
-        }
+    private:
+        friend class DLL;
+        explicit NodeRef(Node* node) : m_node(node) {}
+        Node* m_node = nullptr;
+    };
+    template <typename F> void forEachNode(F f) {
+        for (Node* node = m_head->next; node != m_tail; node = node->next)
+            f(NodeRef(node));
+    }
+    // Links the nodes in the order nodeAt(0), ..., nodeAt(count() - 1), which must name every
+    // node of the list once, and calls visit(element) on each as it is linked in. Positions
+    // start again from the head.
+    template <typename NodeAt, typename Visit> void relink(NodeAt nodeAt, Visit visit) {
         Node* previous = m_head;
-        for (const Item& item : order) {
-            previous->next = item.node;
-            item.node->prev = previous;
-            previous = item.node;
+        const auto n = static_cast<std::size_t>(m_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            Node* node = nodeAt(i).m_node;
+            previous->next = node;
+            node->prev = previous;
+            previous = node;
+            visit(std::as_const(node->element));
         }
         previous->next = m_tail;
         m_tail->prev = previous;
@@ -203,58 +194,31 @@ public:
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
-    // A list that is already in a few sorted runs (an edit adds or changes a few elements of a
-    // sorted list) is merged in linear time; anything else is sorted outright.
-    template <typename Item, typename Before>
-    static void sortItems(std::vector<Item>& order, Before before) {
-        std::vector<std::size_t> runs = {0};
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            if (before(order[i], order[i - 1])) {
-                runs.push_back(i);
-                if (runs.size() > 16)
-                    break;
-            }
-        }
-        if (runs.size() > 16) {
-            std::sort(order.begin(), order.end(), before);
-            return;
-        }
-        runs.push_back(order.size());
-        while (runs.size() > 2) {
-            std::vector<std::size_t> merged = {0};
-            for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
-                if (r + 2 < runs.size()) {
-                    std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runs[r]),
-                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                                       order.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
-                                       before);
-                    merged.push_back(runs[r + 2]);
-                } else {
-                    merged.push_back(runs[r + 1]);
-                }
-            }
-            runs = std::move(merged);
-        }
-    }
-
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
     // the next insert: one allocation per block instead of one per element. The blocks go
-    // with the list.
+    // with the list. Small blocks come from the heap, warm; once the list holds a large block's
+    // worth of nodes, it grows by large blocks (see AllocateLarge).
     Node* allocate() {
         if (m_free) {
             Node* node = m_free;
             m_free = node->next;
             return node;
         }
-        if (m_blockUsed == m_blockSize) {
-            // Blocks stay small enough for the heap to hand out again warm, rather than as
-            // fresh pages of their own.
-            constexpr std::size_t largest = std::max<std::size_t>(16, (64 * 1024) / sizeof(Node));
-            m_blockSize = m_blocks.empty() ? 16 : std::min(m_blockSize * 2, largest);
-            m_blocks.push_back(std::make_unique<Node[]>(m_blockSize));
+        if (m_blocks.empty() || m_blockUsed == m_blocks.back().capacity) {
+            constexpr std::size_t largestSmall =
+                std::max<std::size_t>(16, (64 * 1024) / sizeof(Node));
+            std::size_t capacity =
+                m_blocks.empty() ? 16 : std::min(m_blocks.back().capacity * 2, largestSmall);
+            if (m_blockBytes >= kLargeBlock)
+                capacity = std::max<std::size_t>(1, kLargeBlock / sizeof(Node));
+            m_blocks.reserve(m_blocks.size() + 1);
+            auto* nodes = static_cast<Node*>(AllocateLarge(capacity * sizeof(Node)));
+            m_blocks.push_back(Block{nodes, capacity});
+            m_blockBytes += capacity * sizeof(Node);
             m_blockUsed = 0;
         }
-        return &m_blocks.back()[m_blockUsed++];
+        // Nodes are made as they are first needed, so a large block's pages are touched in turn.
+        return new (&m_blocks.back().nodes[m_blockUsed++]) Node;
     }
     void release(Node* node) {
         node->next = m_free;
@@ -278,9 +242,13 @@ private:
     std::int32_t m_count = 0;
     std::int32_t m_cursorPosition = 0;
     std::uint64_t m_steps = 0;
-    std::vector<std::unique_ptr<Node[]>> m_blocks;
-    std::size_t m_blockSize = 0;
-    std::size_t m_blockUsed = 0;
+    struct Block {
+        Node* nodes;
+        std::size_t capacity;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_blockBytes = 0; // the nodes' memory in all blocks
+    std::size_t m_blockUsed = 0;  // nodes made in the last block
     Node* m_free = nullptr;
 };
 

@@ -3,6 +3,9 @@
 #include "model/dll.h"
 #include "model/entry.h"
 
+#include <memory>
+#include <type_traits>
+
 namespace corvane {
 
 // The sort orders; each equals the command id of its Sort By menu item.
@@ -26,5 +29,29 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode);
 // Sorts the list in place: same records, each once, count unchanged. An unknown mode sorts
 // chronologically.
 void SortTheEntries(DLL<Entry>& list, int mode);
+
+// Calls a visitor with each entry, without copying it; for walks that must not depend on the
+// visitor's type being known where the walk is compiled.
+class EntryVisitor {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cv_t<F>, EntryVisitor>) explicit EntryVisitor(F& f)
+        : m_object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          m_call([](void* object, const Entry& e) { (*static_cast<F*>(object))(e); }) {}
+    void operator()(const Entry& e) const { m_call(m_object, e); }
+
+private:
+    void* m_object;
+    void (*m_call)(void*, const Entry&);
+};
+
+void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit);
+
+// The same sort, calling visit(const Entry&) on every entry in the new order, first to last,
+// while the sort links it in: a walk that follows a sort (widths, balances) reads each entry
+// while it is still in cache instead of walking the list again.
+template <class Visit> void SortTheEntries(DLL<Entry>& list, int mode, Visit&& visit) {
+    SortTheEntries(list, mode, EntryVisitor(visit));
+}
 
 } // namespace corvane

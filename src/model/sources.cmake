@@ -5,6 +5,8 @@ list(APPEND CORE_SOURCES
     model/entry.h
     model/entry.cpp
     model/dll.h
+    model/large_memory.h
+    model/large_memory.cpp
     model/money.h
     model/money.cpp
     model/text_stream.h

@@ -132,9 +132,13 @@ namespace {
 std::vector<corvane::Entry> TieHeavyEntries(std::mt19937& rng, int n) {
     using namespace corvane;
     const char* comments[] = {"rent", "Rent", "RENT", "", "Café", "CAFÉ", "zz", "a b"};
-    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, 900, 42};
-    const char* amounts[] = {"0", "5", "500", "-3", "12x", "99999999999"};
-    const char* checks[] = {"", "7", "07", "1001", "-2", "abc"};
+    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, 900, 42, 113, 114};
+    // Numbers beyond what the sort's short keys hold exactly are in every pool too.
+    const char* amounts[] = {"0", "5", "500", "-3", "12x", "99999999999", "999999999999999999"};
+    const char* checks[] = {"", "7", "07", "1001", "-2", "abc", "99999999", "99999998"};
+    const char* months[] = {"1", "2", "3", "40", "-1"};
+    const char* days[] = {"1", "2", "99"};
+    const char* years[] = {"1999", "2001", "5000", "5001", "-7"};
     auto pick = [&](auto& pool) { return pool[rng() % std::size(pool)]; };
     std::vector<Entry> out;
     for (int i = 0; i < n; ++i) {
@@ -144,10 +148,9 @@ std::vector<corvane::Entry> TieHeavyEntries(std::mt19937& rng, int n) {
             out.push_back(copy);
             continue;
         }
-        Entry e =
-            corvane::test::MakeEntry(pick(types), pick(checks), std::to_string(1 + rng() % 3),
-                                     std::to_string(1 + rng() % 2), rng() % 2 ? "1999" : "2001",
-                                     pick(comments), pick(amounts), static_cast<int>(rng() % 2));
+        Entry e = corvane::test::MakeEntry(pick(types), pick(checks), pick(months), pick(days),
+                                           pick(years), pick(comments), pick(amounts),
+                                           static_cast<int>(rng() % 2));
         e.selected = static_cast<std::int32_t>(rng() % 3);
         out.push_back(e);
     }
@@ -199,6 +202,41 @@ TEST(SortTheEntries, SameOrderAsAStableSortOfThePairComparison) {
             list.Insert(0, start.front());
             list.Remove(1);
             EXPECT_EQ(list.count(), static_cast<std::int32_t>(start.size()));
+        }
+    }
+}
+
+// The visiting sort hands over every entry once, in the final order, where it lies in the list
+// (no copies), whatever path the sort takes: a random list, a sorted one, one with a few
+// entries out of place (an edit), a reversed one (a file as read), an empty one.
+TEST(SortTheEntries, VisitorSeesEveryEntryInTheFinalOrder) {
+    using namespace corvane;
+    std::mt19937 rng(41);
+    for (int round = 0; round < 24; ++round) {
+        std::vector<Entry> items = TieHeavyEntries(rng, static_cast<int>(rng() % 200));
+        for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+            DLL<Entry> list;
+            Fill(list, items);
+            const int shape = round % 4;
+            if (shape != 0)
+                SortTheEntries(list, mode);
+            std::vector<Entry> start = ToVector(list);
+            if (shape == 2 && start.size() > 3)
+                std::rotate(start.begin(), start.end() - 3, start.end());
+            if (shape == 3)
+                std::reverse(start.begin(), start.end());
+            Fill(list, start);
+            std::vector<const Entry*> seen;
+            SortTheEntries(list, mode, [&](const Entry& e) { seen.push_back(&e); });
+            std::vector<const Entry*> order;
+            for (const Entry& e : list)
+                order.push_back(&e);
+            ASSERT_EQ(seen, order) << "mode " << mode << " round " << round;
+            // And the order is the one the plain sort gives.
+            DLL<Entry> plain;
+            Fill(plain, start);
+            SortTheEntries(plain, mode);
+            ASSERT_EQ(ToVector(list), ToVector(plain)) << "mode " << mode << " round " << round;
         }
     }
 }

@@ -1,0 +1,99 @@
+// One run of one operation, for counting instructions with callgrind, which repeats exactly
+// where timings on a shared machine do not:
+//   valgrind --tool=callgrind --toggle-collect='Measured*' count_driver OPERATION ENTRIES
+// OPERATION: bare (the bare line loop of account_bench), read+sort, or sort-MODE with MODE one
+// of check, high, low, chrono, reverse, type, comments (a re-sort from chronological order;
+// chrono sorts from Sort by Comments order). Setting up happens outside Measured.
+#include "model/account_file.h"
+#include "model/sort.h"
+#include "silent_host.h"
+#include "synthetic_account.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace corvane;
+
+namespace {
+
+__attribute__((noinline)) std::size_t MeasuredBareLoop(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::size_t lines = 0;
+    while (std::getline(in, line))
+        ++lines;
+    return lines;
+}
+
+__attribute__((noinline)) std::size_t MeasuredReadAndSort(const std::string& path) {
+    bench::SilentHost host;
+    DLL<Entry> entries;
+    Cents balance = 0;
+    std::string password;
+    int hasPassword = 0;
+    ReadAccountFile(host, path, entries, balance, password, hasPassword, nullptr);
+    SortTheEntries(entries, SortChronological);
+    return static_cast<std::size_t>(entries.count());
+}
+
+__attribute__((noinline)) void MeasuredSort(DLL<Entry>& entries, int mode) {
+    SortTheEntries(entries, mode);
+}
+
+int ModeNamed(const char* name) {
+    const struct {
+        const char* name;
+        int mode;
+    } modes[] = {{"check", SortByCheckNumber},
+                 {"high", SortHighToLow},
+                 {"low", SortLowToHigh},
+                 {"chrono", SortChronological},
+                 {"reverse", SortReverseChronological},
+                 {"type", SortByType},
+                 {"comments", SortByComments}};
+    for (const auto& m : modes)
+        if (std::strcmp(m.name, name) == 0)
+            return m.mode;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: count_driver bare|read+sort|sort-MODE ENTRIES\n");
+        return 2;
+    }
+    const std::string operation = argv[1];
+    const auto n = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
+    DLL<Entry> entries;
+    bench::MakeSyntheticAccount(entries, n);
+    if (operation.starts_with("sort-")) {
+        const int mode = ModeNamed(operation.c_str() + 5);
+        if (!mode)
+            return 2;
+        SortTheEntries(entries, mode == SortChronological ? SortByComments : SortChronological);
+        MeasuredSort(entries, mode);
+        return 0;
+    }
+    SortTheEntries(entries, SortChronological);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("corvane-count-" + std::to_string(n) + ".cor");
+    if (!WriteAccountFile(path.string(), entries, 125000, "", 0))
+        return 1;
+    entries.clear();
+    std::size_t got = 0;
+    if (operation == "bare")
+        got = MeasuredBareLoop(path.string());
+    else if (operation == "read+sort")
+        got = MeasuredReadAndSort(path.string());
+    else
+        return 2;
+    std::filesystem::remove(path);
+    std::printf("%zu\n", got);
+    return 0;
+}
