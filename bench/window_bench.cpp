@@ -166,8 +166,13 @@ void BM_Resort(benchmark::State& st) {
         st.PauseTiming();
         SortAccount(state, from);
         st.ResumeTiming();
-        SortAccount(state, mode);
-        screen.refreshAndPaint(state, false);
+        // As the window does it: the summary added up while the sort links the entries in.
+        RegisterAccumulator walk(screen.canvas, mode, state.startingBalance);
+        auto add = [&walk](const Entry& e) { walk.add(e); };
+        SortAccount(state, mode, EntryVisitor(add));
+        RefreshRegisterFrom(walk, screen.canvas, screen.widths, 8, state, screen.tracker);
+        benchmark::DoNotOptimize(ExcessOf(screen.widths, 900, screen.display));
+        benchmark::DoNotOptimize(StatusTexts(state.sortMode, screen.tracker.summary()));
     }
     SortAccount(state, SortChronological);
 }

@@ -209,10 +209,15 @@ void ResyncSelection(AccountState& state, const SelectionMarks& marks) {
 }
 
 void SortAccount(AccountState& state, int mode) {
+    auto none = [](const Entry&) {};
+    SortAccount(state, mode, EntryVisitor(none));
+}
+
+void SortAccount(AccountState& state, int mode, EntryVisitor visit) {
     if (!IsSortMode(mode))
         return;
     SelectionMarks marks = MarkSelection(state);
-    SortTheEntries(state.entries, mode);
+    SortTheEntries(state.entries, mode, visit);
     state.sortMode = mode;
     ResyncSelection(state, marks);
 }

@@ -84,6 +84,8 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
 // Sort By: orders the entries and keeps the mode; selected flags travel with their entries and
 // the selection's positions are rebuilt to match, in the order they were selected.
 void SortAccount(AccountState& state, int mode);
+// The same, calling visit on every entry in the new order as the sort links it in.
+void SortAccount(AccountState& state, int mode, EntryVisitor visit);
 
 // Keeping the selection through anything that moves entries: MarkSelection tags every selected
 // entry with its place in the selection (its selected field becomes 2 or more; 1 still means

@@ -223,7 +223,8 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how) {
+RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how,
+                                             RegisterAccumulator* walked) {
     Program& program = m_frame.program();
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
@@ -235,8 +236,10 @@ RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how)
     // that cannot be proved right.
     std::unique_ptr<BusyIndicator> busy;
     const RegisterSummary summary =
-        RefreshRegister(canvas, program.registerWidths, m_charWidth, m_state, m_tracker, how,
-                        [&] { busy = busyIfLarge(); });
+        walked ? RefreshRegisterFrom(*walked, canvas, program.registerWidths, m_charWidth, m_state,
+                                     m_tracker)
+               : RefreshRegister(canvas, program.registerWidths, m_charWidth, m_state, m_tracker,
+                                 how, [&] { busy = busyIfLarge(); });
     m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
                              MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
@@ -402,11 +405,16 @@ void AccountWindow::onCommand(int command) {
     case CmdSortByType:
     case CmdSortByComments: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
-        SortAccount(m_state, command);
+        // The widths and status numbers are added up as the sort links the entries in.
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QPainter painter(&probe);
+        painter.setFont(m_view->font());
+        QtCanvas canvas(painter);
+        RegisterAccumulator walk(canvas, command, m_state.startingBalance);
+        auto add = [&walk](const Entry& e) { walk.add(e); };
+        SortAccount(m_state, command, EntryVisitor(add));
         checkSortMode();
-        m_state.changes.clear();
-        m_state.changes.sorted = true;
-        refreshLayout();
+        refreshLayout(true, LayoutRefresh::Whole, &walk);
         return;
     }
     case CmdRedisplay:

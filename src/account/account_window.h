@@ -54,7 +54,9 @@ public:
 
     // After any change of the entries, the sort mode or the starting balance. Returns the
     // status numbers (and, after a walk, the widest cells).
-    RegisterSummary refreshLayout(bool withStatus = true, LayoutRefresh how = LayoutRefresh::Whole);
+    // walked: a walk already made alongside a sort.
+    RegisterSummary refreshLayout(bool withStatus = true, LayoutRefresh how = LayoutRefresh::Whole,
+                                  RegisterAccumulator* walked = nullptr);
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();

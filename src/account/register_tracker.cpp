@@ -286,4 +286,16 @@ RegisterSummary RefreshRegister(Canvas& canvas, ColumnWidths& widths, int charWi
     return summary;
 }
 
+RegisterSummary RefreshRegisterFrom(RegisterAccumulator& walk, Canvas& canvas, ColumnWidths& widths,
+                                    int charWidth, AccountState& state, RegisterTracker& tracker) {
+    const RegisterSummary summary = walk.finish();
+    ApplyWidths(canvas, widths, charWidth, summary);
+    EntryChanges sorted;
+    sorted.sorted = true;
+    tracker.reset(walk, summary, state.sortMode, state.startingBalance, charWidth, widths, sorted,
+                  false);
+    state.changes.clear();
+    return summary;
+}
+
 } // namespace corvane

@@ -70,6 +70,10 @@ enum class LayoutRefresh {
 // Widths (ApplyWidths on the shared widths) and status numbers after a change: from the
 // tracker when it can prove them, otherwise from one walk (beforeWalk is called first). The
 // account's change record is cleared.
+// The same after a walk that has already been made (alongside a sort): widths from its summary,
+// the tracker reset.
+RegisterSummary RefreshRegisterFrom(RegisterAccumulator& walk, Canvas& canvas, ColumnWidths& widths,
+                                    int charWidth, AccountState& state, RegisterTracker& tracker);
 RegisterSummary RefreshRegister(Canvas& canvas, ColumnWidths& widths, int charWidth,
                                 AccountState& state, RegisterTracker& tracker, LayoutRefresh how,
                                 const std::function<void()>& beforeWalk = {});
