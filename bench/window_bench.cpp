@@ -167,7 +167,8 @@ void BM_Resort(benchmark::State& st) {
         SortAccount(state, from);
         st.ResumeTiming();
         // As the window does it: the summary added up while the sort links the entries in.
-        RegisterAccumulator walk(screen.canvas, mode, state.startingBalance);
+        RegisterAccumulator walk(screen.canvas, mode, state.startingBalance,
+                                 screen.tracker.cellsKnown(screen.widths, 8, state));
         auto add = [&walk](const Entry& e) { walk.add(e); };
         SortAccount(state, mode, EntryVisitor(add));
         RefreshRegisterFrom(walk, screen.canvas, screen.widths, 8, state, screen.tracker);

@@ -410,7 +410,9 @@ void AccountWindow::onCommand(int command) {
         QPainter painter(&probe);
         painter.setFont(m_view->font());
         QtCanvas canvas(painter);
-        RegisterAccumulator walk(canvas, command, m_state.startingBalance);
+        RegisterAccumulator walk(
+            canvas, command, m_state.startingBalance,
+            m_tracker.cellsKnown(m_frame.program().registerWidths, m_charWidth, m_state));
         auto add = [&walk](const Entry& e) { walk.add(e); };
         SortAccount(m_state, command, EntryVisitor(add));
         checkSortMode();

@@ -199,9 +199,10 @@ int RegisterAccumulator::WidestMoney::widest(const CellAdvances& adv) const {
     return w;
 }
 
-RegisterAccumulator::RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance)
-    : m_adv(canvas), m_byComments(sortMode == SortByComments), m_balance(startingBalance),
-      m_cleared(startingBalance) {}
+RegisterAccumulator::RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance,
+                                         bool cellsKnown)
+    : m_adv(canvas), m_byComments(sortMode == SortByComments), m_cellsKnown(cellsKnown),
+      m_balance(startingBalance), m_cleared(startingBalance) {}
 
 namespace {
 
@@ -219,7 +220,7 @@ inline Cents Add(Cents a, Cents b, bool& exact) {
 
 void RegisterAccumulator::add(const Entry& e) {
     ColumnWidths& w = m_summary.widest;
-    const Cents effect = m_adv.entryCells(e, w);
+    const Cents effect = m_cellsKnown ? m_adv.effect(e) : m_adv.entryCells(e, w);
     RunningRanges& r = m_ranges;
     m_balance = Add(m_balance, effect, r.exact);
     m_balances.add(m_adv, m_balance);

@@ -96,6 +96,16 @@ public:
     // Widens to the cells of one entry that do not depend on the others; returns what the
     // entry does to a balance (EntryEffect).
     Cents entryCells(const Entry& e, ColumnWidths& widest) const;
+    // EntryEffect, from the same tables.
+    Cents effect(const Entry& e) const {
+        const std::size_t typeIndex =
+            e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
+        const int direction = m_direction[typeIndex];
+        if (direction == 0)
+            return 0;
+        const Cents amount = std::max<Cents>(0, ParseLong(e.amount.view()));
+        return direction < 0 ? -amount : amount;
+    }
 
 private:
     std::array<int, 256> m_advance{};
@@ -112,7 +122,11 @@ private:
 // along with something else, such as a sort relinking the list).
 class RegisterAccumulator {
 public:
-    RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance);
+    // cellsKnown: the entries are the ones last measured, only their order changed (a re-sort),
+    // so only the running sums and the status numbers are added up; widest then holds the
+    // order-dependent columns alone.
+    RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance,
+                        bool cellsKnown = false);
     void add(const Entry& e);
     RegisterSummary finish();
     const RunningRanges& ranges() const { return m_ranges; }
@@ -136,6 +150,7 @@ private:
 
     CellAdvances m_adv;
     bool m_byComments;
+    bool m_cellsKnown;
     RegisterSummary m_summary;
     RunningRanges m_ranges;
     WidestMoney m_balances, m_clearedBalances, m_totals;

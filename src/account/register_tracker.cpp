@@ -102,6 +102,18 @@ void RegisterTracker::noteOutOfPlace(const EntryChanges& changes) {
     }
 }
 
+bool RegisterTracker::cellsKnown(const ColumnWidths& widths, int charWidth,
+                                 const AccountState& state) const {
+    if (!m_valid || charWidth != m_charWidth || state.entries.count() != m_count ||
+        state.changes.described || !state.changes.removed.empty() || !state.changes.added.empty() ||
+        !state.changes.replaced.empty())
+        return false;
+    for (int c = 0; c < kRegisterColumns; ++c)
+        if (widths[c] < m_widths[c])
+            return false;
+    return true;
+}
+
 RegisterSummary RegisterTracker::summary() const {
     RegisterSummary s;
     s.count = m_count;

@@ -25,6 +25,9 @@ public:
                Cents startingBalance, int charWidth, const ColumnWidths& widths,
                const EntryChanges& changes, bool orderKept);
     void invalidate() { m_valid = false; }
+    // The widths already hold every cell of these entries that does not depend on their order
+    // (nothing added, removed or changed since): a re-sort need only add up the running sums.
+    bool cellsKnown(const ColumnWidths& widths, int charWidth, const AccountState& state) const;
     bool valid() const { return m_valid; }
 
     // Brings widths (the shared widths, as ApplyWidths would change them) and the status

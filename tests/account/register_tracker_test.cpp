@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <random>
 
 using namespace corvane;
@@ -124,6 +125,7 @@ TEST(RegisterTracker, EditsGiveWhatAWholeWalkGives) {
                 };
             };
             LayoutRefresh how = LayoutRefresh::FromChanges;
+            std::optional<RegisterAccumulator> sortWalk;
             const int op = static_cast<int>(rng() % 12);
             std::string what;
             switch (op) {
@@ -180,9 +182,12 @@ TEST(RegisterTracker, EditsGiveWhatAWholeWalkGives) {
                 break;
             default:
                 if (rng() % 2) {
-                    what = "new mode";
-                    SortAccount(state, SortByCheckNumber + static_cast<int>(rng() % 7));
-                    state.changes.sorted = true;
+                    what = "new mode, added up while sorting";
+                    const int mode = SortByCheckNumber + static_cast<int>(rng() % 7);
+                    sortWalk.emplace(canvas, mode, state.startingBalance,
+                                     tracker.cellsKnown(widths, charWidth, state));
+                    auto add = [&](const Entry& e) { sortWalk->add(e); };
+                    SortAccount(state, mode, EntryVisitor(add));
                     how = LayoutRefresh::Whole;
                 } else {
                     what = "start balance";
@@ -200,8 +205,11 @@ TEST(RegisterTracker, EditsGiveWhatAWholeWalkGives) {
                 SummarizeRegister(canvas, state.sortMode, state.startingBalance, state.entries);
             ApplyWidths(canvas, expected, charWidth, whole);
             bool walked = false;
-            const RegisterSummary kept = RefreshRegister(canvas, widths, charWidth, state, tracker,
-                                                         how, [&walked] { walked = true; });
+            const RegisterSummary kept =
+                sortWalk ? RefreshRegisterFrom(*sortWalk, canvas, widths, charWidth, state, tracker)
+                         : RefreshRegister(canvas, widths, charWidth, state, tracker, how,
+                                           [&walked] { walked = true; });
+            walked = walked || sortWalk;
             ++steps;
             incremental += walked ? 0 : 1;
             ASSERT_EQ(widths, expected) << "round " << round << " step " << step << " " << what;
