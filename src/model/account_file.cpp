@@ -7,6 +7,8 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace corvane {
@@ -88,11 +90,89 @@ private:
     const char* m_end;
 };
 
+// The same walk over a line known to hold no control character (so no NUL), reading eight
+// bytes at a time as far as the buffer it lies in allows (room: the bytes that may be read from
+// the line's start); what it gives is what ParseEntryLine gives. This is the reader's usual
+// line, once per entry of every file opened.
+class PlainLineScanner {
+public:
+    PlainLineScanner(std::string_view line, std::size_t room)
+        : m_pos(line.data()), m_end(line.data() + line.size()), m_room(line.data() + room) {}
+
+    template <std::size_t N> void field(FixedText<N>& to, std::size_t keep) {
+        const char* stop = spaceOrEnd();
+        to.assignPlain(m_pos, std::min(static_cast<std::size_t>(stop - m_pos), keep),
+                       static_cast<std::size_t>(m_room - m_pos));
+        m_pos = stop;
+        skipSpace();
+    }
+    std::string_view field(std::size_t keep) {
+        const char* start = m_pos;
+        m_pos = spaceOrEnd();
+        std::string_view f(start, std::min(static_cast<std::size_t>(m_pos - start), keep));
+        skipSpace();
+        return f;
+    }
+    template <std::size_t N> void counted(FixedText<N>& to, std::size_t n, std::size_t keep) {
+        const char* start = m_pos;
+        m_pos += std::min(n, static_cast<std::size_t>(m_end - m_pos));
+        to.assignPlain(start, std::min(static_cast<std::size_t>(m_pos - start), keep),
+                       static_cast<std::size_t>(m_room - start));
+        skipSpace();
+    }
+
+private:
+    const char* spaceOrEnd() const {
+        const char* p = m_pos;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+            for (; m_room - p >= 8 && p < m_end; p += 8) {
+                std::uint64_t x;
+                std::memcpy(&x, p, 8);
+                x ^= 0x20 * ones;
+                if (const std::uint64_t found = (x - ones) & ~x & highs)
+                    return std::min(p + std::countr_zero(found) / 8, m_end);
+            }
+            p = std::min(p, m_end);
+        }
+        while (p != m_end && *p != ' ')
+            ++p;
+        return p;
+    }
+    void skipSpace() {
+        if (m_pos != m_end && *m_pos == ' ')
+            ++m_pos;
+    }
+
+    const char* m_pos;
+    const char* m_end;
+    const char* m_room;
+};
+
+void ParsePlainEntryLine(std::string_view line, std::size_t room, Entry& e) {
+    PlainLineScanner scan(line, room);
+    e.selected = 0;
+    scan.field(e.checkNumber, 9);
+    scan.field(e.month, 2);
+    scan.field(e.day, 2);
+    scan.field(e.year, 4);
+    int length = ParseInt(scan.field(29));
+    scan.counted(e.comment, static_cast<std::size_t>(std::max(length, 0)), 30);
+    e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
+    e.type = TypeFromKeyword(scan.field(29));
+    scan.field(e.amount, 19);
+}
+
 } // namespace
 
 Entry ParseEntryLine(std::string_view line) {
-    LineScanner scan(line);
     Entry e;
+    ParseEntryLine(line, e);
+    return e;
+}
+
+void ParseEntryLine(std::string_view line, Entry& e) {
+    LineScanner scan(line);
     e.selected = 0;
     e.checkNumber = scan.field(9);
     e.month = scan.field(2);
@@ -103,7 +183,6 @@ Entry ParseEntryLine(std::string_view line) {
     e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
     e.type = TypeFromKeyword(scan.field(29));
     e.amount = scan.field(19);
-    return e;
 }
 
 std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,
@@ -253,7 +332,8 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
         }
     }
 
-    while (in.readLine(line, kAccountLineKeep, &terminated)) {
+    bool plain = false;
+    while (in.readLine(line, kAccountLineKeep, &terminated, &plain)) {
         // Blank lines hold nothing; the entries after one are still read.
         if (line.empty())
             continue;
@@ -266,15 +346,17 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
                 continue;
             }
             line = unscrambled;
+            plain = !HasControlChar(line);
         } else if (!terminated && !WholeEntryLine(line)) {
             // A last line without its line feed is used only when it is whole.
             ++report.unreadLines;
             continue;
         }
-        Entry e = ParseEntryLine(line);
-        if (HasControlChar(line))
-            e = StorableEntry(e);
-        entries.Insert(0, e);
+        if (plain) {
+            ParsePlainEntryLine(line, in.roomAt(line), entries.InsertNew(0));
+        } else {
+            entries.Insert(0, StorableEntry(ParseEntryLine(line)));
+        }
     }
     hasPassword = protectedFile ? 1 : 0;
     if (reportOut)

@@ -1,8 +1,10 @@
 #include "model/text_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +66,51 @@ bool TextReader::readLine(std::string& line, std::size_t maxKeep, bool* terminat
     return true;
 }
 
-bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* terminated) {
+namespace {
+
+// The first byte below 0x20 or equal to 0x7F, or end; eight bytes at a time. In each word the
+// lowest flagged byte is exact (a borrow can only flag bytes above a true one).
+const char* firstControlChar(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            const std::uint64_t below = (x - 0x20 * ones) & ~x & highs;
+            const std::uint64_t del = x ^ (0x7F * ones);
+            const std::uint64_t isDel = (del - ones) & ~del & highs;
+            if (const std::uint64_t found = below | isDel)
+                return p + std::countr_zero(found) / 8;
+        }
+    }
+    while (p != end && static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F)
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* terminated,
+                          bool* plain) {
+    // The usual line: characters, then CRs and an LF. It reads the same as below without
+    // looking at its bytes again.
+    const char* begin = m_text.data() + m_pos;
+    const char* textEnd = m_text.data() + m_text.size();
+    if (const char* stop = firstControlChar(begin, textEnd); stop != begin && stop != textEnd) {
+        const char* lf = stop;
+        while (lf != textEnd && *lf == '\r')
+            ++lf;
+        if (lf != textEnd && *lf == '\n') {
+            line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+            line = line.substr(0, maxKeep);
+            if (terminated)
+                *terminated = true;
+            if (plain)
+                *plain = true;
+            m_pos = static_cast<std::size_t>(lf + 1 - m_text.data());
+            return true;
+        }
+    }
     line = {};
     if (atEnd())
         return false;
@@ -86,7 +132,20 @@ bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* ter
     if (terminated)
         *terminated = lf != std::string::npos;
     m_pos = lf == std::string::npos ? m_text.size() : lf + 1;
+    if (plain)
+        *plain =
+            firstControlChar(line.data(), line.data() + line.size()) == line.data() + line.size();
     return true;
+}
+
+std::size_t TextReader::roomAt(std::string_view line) const {
+    for (const std::string* storage : {&m_text, &m_scratch}) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(storage->data());
+        const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+        if (at >= begin && at + line.size() <= begin + storage->size())
+            return std::max(line.size(), begin + storage->size() - at);
+    }
+    return line.size();
 }
 
 std::string TextReader::readWord(std::size_t maxKeep) {

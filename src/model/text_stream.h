@@ -40,8 +40,14 @@ public:
     // kept text; the rest of the line is skipped. Returns false at the end of the text;
     // terminated tells whether the line ended with LF (a last line may not).
     bool readLine(std::string& line, std::size_t maxKeep, bool* terminated = nullptr);
-    // The same without a copy: the view lasts as long as the reader.
-    bool readLine(std::string_view& line, std::size_t maxKeep, bool* terminated = nullptr);
+    // The same without a copy: the view lasts as long as the reader. plain, when given, tells
+    // whether the line holds no control character (which the reader finds on its way anyway).
+    bool readLine(std::string_view& line, std::size_t maxKeep, bool* terminated = nullptr,
+                  bool* plain = nullptr);
+
+    // How many bytes may be read from the start of a line this reader returned (the line and
+    // what follows it in the reader's storage); at least the line's length.
+    std::size_t roomAt(std::string_view line) const;
 
     // Skips blanks, then reads a word up to the next blank (at most maxKeep characters kept).
     std::string readWord(std::size_t maxKeep);
