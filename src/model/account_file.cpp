@@ -11,6 +11,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvane {
 
 namespace {
@@ -90,66 +94,84 @@ private:
     const char* m_end;
 };
 
-// The same walk over a line known to hold no control character (so no NUL), reading eight
-// bytes at a time as far as the buffer it lies in allows (room: the bytes that may be read from
-// the line's start); what it gives is what ParseEntryLine gives. This is the reader's usual
-// line, once per entry of every file opened.
+// The same walk over a line known to hold no control character (so no NUL) and at most
+// kAccountLineKeep long, as the reader's usual line is; what it gives is what ParseEntryLine
+// gives. The spaces of the line are found up front, sixteen bytes at a time where SSE2 is
+// there, as bits, so each field's end is one bit search. room: the bytes that may be read
+// from the line's start (the line and what follows it in its buffer), so that fields are
+// copied in one piece. This runs once per entry of every file opened.
 class PlainLineScanner {
 public:
+    static constexpr std::size_t kLongest = 191;
+
     PlainLineScanner(std::string_view line, std::size_t room)
-        : m_pos(line.data()), m_end(line.data() + line.size()), m_room(line.data() + room) {}
+        : m_line(line.data()), m_size(line.size()), m_room(room) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i space = _mm_set1_epi8(' ');
+        for (; i < m_size && m_room - i >= 16; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_line + i));
+            const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
+            m_stops[i / 64] |= std::uint64_t{bits} << (i % 64);
+        }
+#endif
+        for (; i < m_size; ++i)
+            if (m_line[i] == ' ')
+                m_stops[i / 64] |= std::uint64_t{1} << (i % 64);
+        // Nothing past the line counts, and its end stops every field.
+        m_stops[m_size / 64] &= (std::uint64_t{1} << (m_size % 64)) - 1;
+        for (std::size_t w = m_size / 64 + 1; w < std::size(m_stops); ++w)
+            m_stops[w] = 0;
+        m_stops[m_size / 64] |= std::uint64_t{1} << (m_size % 64);
+    }
 
     template <std::size_t N> void field(FixedText<N>& to, std::size_t keep) {
-        const char* stop = spaceOrEnd();
-        to.assignPlain(m_pos, std::min(static_cast<std::size_t>(stop - m_pos), keep),
-                       static_cast<std::size_t>(m_room - m_pos));
+        const std::size_t stop = nextStop();
+        to.assignPlain(m_line + m_pos, std::min(stop - m_pos, keep), m_room - m_pos);
         m_pos = stop;
         skipSpace();
     }
     std::string_view field(std::size_t keep) {
-        const char* start = m_pos;
-        m_pos = spaceOrEnd();
-        std::string_view f(start, std::min(static_cast<std::size_t>(m_pos - start), keep));
+        const std::size_t start = m_pos;
+        m_pos = nextStop();
+        std::string_view f(m_line + start, std::min(m_pos - start, keep));
         skipSpace();
         return f;
     }
     template <std::size_t N> void counted(FixedText<N>& to, std::size_t n, std::size_t keep) {
-        const char* start = m_pos;
-        m_pos += std::min(n, static_cast<std::size_t>(m_end - m_pos));
-        to.assignPlain(start, std::min(static_cast<std::size_t>(m_pos - start), keep),
-                       static_cast<std::size_t>(m_room - start));
+        const std::size_t start = m_pos;
+        m_pos += std::min(n, m_size - m_pos);
+        to.assignPlain(m_line + start, std::min(m_pos - start, keep), m_room - start);
         skipSpace();
     }
 
 private:
-    const char* spaceOrEnd() const {
-        const char* p = m_pos;
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-            for (; m_room - p >= 8 && p < m_end; p += 8) {
-                std::uint64_t x;
-                std::memcpy(&x, p, 8);
-                x ^= 0x20 * ones;
-                if (const std::uint64_t found = (x - ones) & ~x & highs)
-                    return std::min(p + std::countr_zero(found) / 8, m_end);
-            }
-            p = std::min(p, m_end);
-        }
-        while (p != m_end && *p != ' ')
-            ++p;
-        return p;
+    // The first space at or after the current place, or the line's end.
+    std::size_t nextStop() const {
+        std::size_t w = m_pos / 64;
+        std::uint64_t bits = m_stops[w] & (~std::uint64_t{0} << (m_pos % 64));
+        while (bits == 0)
+            bits = m_stops[++w];
+        return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     }
     void skipSpace() {
-        if (m_pos != m_end && *m_pos == ' ')
+        if (m_pos != m_size && m_line[m_pos] == ' ')
             ++m_pos;
     }
 
-    const char* m_pos;
-    const char* m_end;
-    const char* m_room;
+    const char* m_line;
+    std::size_t m_size;
+    std::size_t m_room;
+    std::size_t m_pos = 0;
+    std::uint64_t m_stops[3] = {}; // bit i: a space at i, or i is the line's end
 };
+static_assert(kAccountLineKeep <= PlainLineScanner::kLongest);
 
 void ParsePlainEntryLine(std::string_view line, std::size_t room, Entry& e) {
+    if (line.size() > PlainLineScanner::kLongest) {
+        ParseEntryLine(line, e);
+        return;
+    }
     PlainLineScanner scan(line, room);
     e.selected = 0;
     scan.field(e.checkNumber, 9);
@@ -291,11 +313,11 @@ bool WholeNumber(std::string_view text) {
 
 } // namespace
 
-int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
-                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
-                      AccountReadReport* reportOut) {
+namespace {
+
+int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, std::string& password,
+                 int& hasPassword, const PasswordPrompt& prompt, AccountReadReport* reportOut) {
     AccountReadReport report;
-    TextReader in(std::move(bytes), 0, true);
     std::string word = in.readWord(kAccountLineKeep);
     if (word != "corvane" && word != "corvanep")
         return 0;
@@ -364,6 +386,15 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
     return 1;
 }
 
+} // namespace
+
+int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
+                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
+                      AccountReadReport* report) {
+    TextReader in(std::move(bytes), 0, true);
+    return parseAccount(in, entries, startingBalance, password, hasPassword, prompt, report);
+}
+
 std::string UnreadLinesMessage(std::int32_t unreadLines) {
     if (unreadLines == 1)
         return "1 line of this account could not be read and is left out.  The entries that "
@@ -378,7 +409,7 @@ std::string UnreadLinesMessage(std::int32_t unreadLines) {
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt) {
-    std::string bytes;
+    FileBytes bytes;
     FileReadResult read;
     try {
         read = ReadRegularFile(path, bytes);
@@ -404,8 +435,8 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
     AccountReadReport report;
     int result;
     try {
-        result = ParseAccountBytes(std::move(bytes), entries, startingBalance, password,
-                                   hasPassword, prompt, &report);
+        TextReader in = TextReader::Over(bytes.view(), 0, true);
+        result = parseAccount(in, entries, startingBalance, password, hasPassword, prompt, &report);
     } catch (const std::bad_alloc&) {
         entries.clear();
         host.messageBox("There is not enough memory to open this account.", "Error");
