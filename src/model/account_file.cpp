@@ -125,18 +125,16 @@ public:
         m_stops[m_size / 64] |= std::uint64_t{1} << (m_size % 64);
     }
 
+    // A field ends at a space, which is passed over, or at the line's end.
     template <std::size_t N> void field(FixedText<N>& to, std::size_t keep) {
         const std::size_t stop = nextStop();
         to.assignPlain(m_line + m_pos, std::min(stop - m_pos, keep), m_room - m_pos);
-        m_pos = stop;
-        skipSpace();
+        m_pos = stop + (stop != m_size ? 1 : 0);
     }
     std::string_view field(std::size_t keep) {
-        const std::size_t start = m_pos;
-        m_pos = nextStop();
-        std::string_view f(m_line + start, std::min(m_pos - start, keep));
-        skipSpace();
-        return f;
+        const std::size_t start = m_pos, stop = nextStop();
+        m_pos = stop + (stop != m_size ? 1 : 0);
+        return std::string_view(m_line + start, std::min(stop - start, keep));
     }
     template <std::size_t N> void counted(FixedText<N>& to, std::size_t n, std::size_t keep) {
         const std::size_t start = m_pos;

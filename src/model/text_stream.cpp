@@ -137,6 +137,8 @@ bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* ter
             if (plain)
                 *plain = true;
             m_pos = static_cast<std::size_t>(lf + 1 - m_text.data());
+            m_lastLine = begin;
+            m_lastRoom = static_cast<std::size_t>(textEnd - begin);
             return true;
         }
     }
@@ -167,7 +169,7 @@ bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* ter
     return true;
 }
 
-std::size_t TextReader::roomAt(std::string_view line) const {
+std::size_t TextReader::roomAtSlowly(std::string_view line) const {
     for (std::string_view storage : {m_text, std::string_view(m_scratch)}) {
         const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
         const auto at = reinterpret_cast<std::uintptr_t>(line.data());

@@ -53,7 +53,9 @@ public:
 
     // How many bytes may be read from the start of a line this reader returned (the line and
     // what follows it in the reader's storage); at least the line's length.
-    std::size_t roomAt(std::string_view line) const;
+    std::size_t roomAt(std::string_view line) const {
+        return line.data() == m_lastLine ? m_lastRoom : roomAtSlowly(line);
+    }
 
     // Skips blanks, then reads a word up to the next blank (at most maxKeep characters kept).
     std::string readWord(std::size_t maxKeep);
@@ -69,11 +71,14 @@ private:
     struct Borrowed {};
     TextReader(Borrowed, std::string_view bytes, std::size_t start, bool innerEndBytesAreData);
     void setEnd(bool innerEndBytesAreData);
+    std::size_t roomAtSlowly(std::string_view line) const;
 
     std::string m_owned;     // the bytes, unless they are the caller's
     std::string_view m_text; // CR bytes are skipped as the text is read, not removed up front
     std::size_t m_pos = 0;
     std::string m_scratch;
+    const char* m_lastLine = nullptr; // the last usual line read, and the bytes from its start
+    std::size_t m_lastRoom = 0;
 };
 
 // No file of the program comes near this size; a larger one is not read into memory.
