@@ -7,7 +7,13 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -88,11 +94,105 @@ private:
     const char* m_end;
 };
 
+// The same walk over a line known to hold no control character (so no NUL) and at most
+// kAccountLineKeep long, as the reader's usual line is; what it gives is what ParseEntryLine
+// gives. The spaces of the line are found up front, sixteen bytes at a time where SSE2 is
+// there, as bits, so each field's end is one bit search. room: the bytes that may be read
+// from the line's start (the line and what follows it in its buffer), so that fields are
+// copied in one piece. This runs once per entry of every file opened.
+class PlainLineScanner {
+public:
+    static constexpr std::size_t kLongest = 191;
+
+    PlainLineScanner(std::string_view line, std::size_t room)
+        : m_line(line.data()), m_size(line.size()), m_room(room) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i space = _mm_set1_epi8(' ');
+        for (; i < m_size && m_room - i >= 16; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_line + i));
+            const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
+            m_stops[i / 64] |= std::uint64_t{bits} << (i % 64);
+        }
+#endif
+        for (; i < m_size; ++i)
+            if (m_line[i] == ' ')
+                m_stops[i / 64] |= std::uint64_t{1} << (i % 64);
+        // Nothing past the line counts, and its end stops every field.
+        m_stops[m_size / 64] &= (std::uint64_t{1} << (m_size % 64)) - 1;
+        for (std::size_t w = m_size / 64 + 1; w < std::size(m_stops); ++w)
+            m_stops[w] = 0;
+        m_stops[m_size / 64] |= std::uint64_t{1} << (m_size % 64);
+    }
+
+    // A field ends at a space, which is passed over, or at the line's end.
+    template <std::size_t N> void field(FixedText<N>& to, std::size_t keep) {
+        const std::size_t stop = nextStop();
+        to.assignPlain(m_line + m_pos, std::min(stop - m_pos, keep), m_room - m_pos);
+        m_pos = stop + (stop != m_size ? 1 : 0);
+    }
+    std::string_view field(std::size_t keep) {
+        const std::size_t start = m_pos, stop = nextStop();
+        m_pos = stop + (stop != m_size ? 1 : 0);
+        return std::string_view(m_line + start, std::min(stop - start, keep));
+    }
+    template <std::size_t N> void counted(FixedText<N>& to, std::size_t n, std::size_t keep) {
+        const std::size_t start = m_pos;
+        m_pos += std::min(n, m_size - m_pos);
+        to.assignPlain(m_line + start, std::min(m_pos - start, keep), m_room - start);
+        skipSpace();
+    }
+
+private:
+    // The first space at or after the current place, or the line's end.
+    std::size_t nextStop() const {
+        std::size_t w = m_pos / 64;
+        std::uint64_t bits = m_stops[w] & (~std::uint64_t{0} << (m_pos % 64));
+        while (bits == 0)
+            bits = m_stops[++w];
+        return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+    void skipSpace() {
+        if (m_pos != m_size && m_line[m_pos] == ' ')
+            ++m_pos;
+    }
+
+    const char* m_line;
+    std::size_t m_size;
+    std::size_t m_room;
+    std::size_t m_pos = 0;
+    std::uint64_t m_stops[3] = {}; // bit i: a space at i, or i is the line's end
+};
+static_assert(kAccountLineKeep <= PlainLineScanner::kLongest);
+
+void ParsePlainEntryLine(std::string_view line, std::size_t room, Entry& e) {
+    if (line.size() > PlainLineScanner::kLongest) {
+        ParseEntryLine(line, e);
+        return;
+    }
+    PlainLineScanner scan(line, room);
+    e.selected = 0;
+    scan.field(e.checkNumber, 9);
+    scan.field(e.month, 2);
+    scan.field(e.day, 2);
+    scan.field(e.year, 4);
+    int length = ParseInt(scan.field(29));
+    scan.counted(e.comment, static_cast<std::size_t>(std::max(length, 0)), 30);
+    e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
+    e.type = TypeFromKeyword(scan.field(29));
+    scan.field(e.amount, 19);
+}
+
 } // namespace
 
 Entry ParseEntryLine(std::string_view line) {
-    LineScanner scan(line);
     Entry e;
+    ParseEntryLine(line, e);
+    return e;
+}
+
+void ParseEntryLine(std::string_view line, Entry& e) {
+    LineScanner scan(line);
     e.selected = 0;
     e.checkNumber = scan.field(9);
     e.month = scan.field(2);
@@ -103,7 +203,6 @@ Entry ParseEntryLine(std::string_view line) {
     e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
     e.type = TypeFromKeyword(scan.field(29));
     e.amount = scan.field(19);
-    return e;
 }
 
 std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,
@@ -212,11 +311,11 @@ bool WholeNumber(std::string_view text) {
 
 } // namespace
 
-int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
-                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
-                      AccountReadReport* reportOut) {
+namespace {
+
+int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, std::string& password,
+                 int& hasPassword, const PasswordPrompt& prompt, AccountReadReport* reportOut) {
     AccountReadReport report;
-    TextReader in(std::move(bytes), 0, true);
     std::string word = in.readWord(kAccountLineKeep);
     if (word != "corvane" && word != "corvanep")
         return 0;
@@ -253,7 +352,8 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
         }
     }
 
-    while (in.readLine(line, kAccountLineKeep, &terminated)) {
+    bool plain = false;
+    while (in.readLine(line, kAccountLineKeep, &terminated, &plain)) {
         // Blank lines hold nothing; the entries after one are still read.
         if (line.empty())
             continue;
@@ -266,20 +366,31 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
                 continue;
             }
             line = unscrambled;
+            plain = !HasControlChar(line);
         } else if (!terminated && !WholeEntryLine(line)) {
             // A last line without its line feed is used only when it is whole.
             ++report.unreadLines;
             continue;
         }
-        Entry e = ParseEntryLine(line);
-        if (HasControlChar(line))
-            e = StorableEntry(e);
-        entries.Insert(0, e);
+        if (plain) {
+            ParsePlainEntryLine(line, in.roomAt(line), entries.InsertNew(0));
+        } else {
+            entries.Insert(0, StorableEntry(ParseEntryLine(line)));
+        }
     }
     hasPassword = protectedFile ? 1 : 0;
     if (reportOut)
         *reportOut = report;
     return 1;
+}
+
+} // namespace
+
+int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
+                      std::string& password, int& hasPassword, const PasswordPrompt& prompt,
+                      AccountReadReport* report) {
+    TextReader in(std::move(bytes), 0, true);
+    return parseAccount(in, entries, startingBalance, password, hasPassword, prompt, report);
 }
 
 std::string UnreadLinesMessage(std::int32_t unreadLines) {
@@ -296,7 +407,7 @@ std::string UnreadLinesMessage(std::int32_t unreadLines) {
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt) {
-    std::string bytes;
+    FileBytes bytes;
     FileReadResult read;
     try {
         read = ReadRegularFile(path, bytes);
@@ -322,8 +433,8 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
     AccountReadReport report;
     int result;
     try {
-        result = ParseAccountBytes(std::move(bytes), entries, startingBalance, password,
-                                   hasPassword, prompt, &report);
+        TextReader in = TextReader::Over(bytes.view(), 0, true);
+        result = parseAccount(in, entries, startingBalance, password, hasPassword, prompt, &report);
     } catch (const std::bad_alloc&) {
         entries.clear();
         host.messageBox("There is not enough memory to open this account.", "Error");

@@ -24,6 +24,8 @@ inline constexpr std::size_t kStoredPasswordLimit = 145;
 std::string EntryLine(const Entry& e);
 // Parses an entry line, cutting every field to its width; selected is 0.
 Entry ParseEntryLine(std::string_view line);
+// The same into an entry that exists already: every field is set.
+void ParseEntryLine(std::string_view line, Entry& e);
 
 // The whole file as it goes to disk. pad makes the padding of protected lines repeatable;
 // without it the padding is random (the reader ignores it either way). Nothing is written that

@@ -103,6 +103,22 @@ public:
         ++m_count;
     }
 
+    // The same for an element to be filled in where it lies: inserts a default element after
+    // position and returns it.
+    T& InsertNew(std::int32_t position) {
+        Seek(position);
+        bool fresh = false;
+        Node* node = allocate(&fresh);
+        if (!fresh)
+            node->element = T{};
+        node->prev = m_cursor;
+        node->next = m_cursor->next;
+        m_cursor->next->prev = node;
+        m_cursor->next = node;
+        ++m_count;
+        return node->element;
+    }
+
     void Remove(std::int32_t position) {
         Seek(position);
         Node* node = m_cursor;
@@ -198,7 +214,7 @@ private:
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list. Small blocks come from the heap, warm; once the list holds a large block's
     // worth of nodes, it grows by large blocks (see AllocateLarge).
-    Node* allocate() {
+    Node* allocate(bool* fresh = nullptr) {
         if (m_free) {
             Node* node = m_free;
             m_free = node->next;
@@ -218,6 +234,8 @@ private:
             m_blockUsed = 0;
         }
         // Nodes are made as they are first needed, so a large block's pages are touched in turn.
+        if (fresh)
+            *fresh = true;
         return new (&m_blocks.back().nodes[m_blockUsed++]) Node;
     }
     void release(Node* node) {

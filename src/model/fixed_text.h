@@ -56,6 +56,20 @@ public:
         return i;
     }
 
+    // Takes the first n characters at s, which hold no NUL, keeping at most capacity of them.
+    // When at least capacity characters can be read at s (room), they are copied in one piece
+    // and only the kept ones count; this is for parsers that read text known to be free of
+    // NULs out of a larger buffer.
+    void assignPlain(const char* s, std::size_t n, std::size_t room) {
+        n = std::min(n, capacity);
+        if (room >= capacity)
+            std::memcpy(m_text, s, capacity);
+        else
+            std::memcpy(m_text, s, n);
+        m_text[n] = '\0';
+        m_size = static_cast<std::uint16_t>(n);
+    }
+
     std::string_view view() const { return std::string_view(m_text, m_size); }
     std::string str() const { return std::string(m_text, m_size); }
     const char* c_str() const { return m_text; }

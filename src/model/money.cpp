@@ -118,10 +118,6 @@ std::string LongToText(std::int64_t value) {
     return std::to_string(value);
 }
 
-Cents AmountCents(std::string_view amount) {
-    return std::max<Cents>(0, ParseLong(amount));
-}
-
 Cents AddCents(Cents a, Cents b) {
     Cents sum;
     if (__builtin_add_overflow(a, b, &sum))

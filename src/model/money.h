@@ -38,9 +38,10 @@ inline std::int64_t ParseLong(std::string_view text) {
         return ParseLongGeneral(text);
     std::int64_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9)
             break;
-        value = value * 10 + (c - '0');
+        value = value * 10 + digit;
     }
     return value;
 }
@@ -52,7 +53,9 @@ inline int ParseInt(std::string_view text) {
 std::string LongToText(std::int64_t value);
 
 // An amount text as cents (leading digits only; never negative).
-Cents AmountCents(std::string_view amount);
+inline Cents AmountCents(std::string_view amount) {
+    return std::max<Cents>(0, ParseLong(amount));
+}
 Cents AddCents(Cents a, Cents b);
 // What the entry does to a balance: minus for debits, plus for credits, 0 for Unknown.
 Cents EntryEffect(const Entry& e);

@@ -35,13 +35,42 @@ struct CommentKey {
 };
 static_assert(FixedText<31>::capacity <= sizeof(CommentKey::folded));
 
+// ParseLong of a field, with the usual case (digits first, or nothing) taken in a loop the
+// compiler can unroll to the field's width.
+template <std::size_t N> std::int64_t numberOf(const FixedText<N>& field) {
+    const std::string_view text = field.view();
+    if (text.empty())
+        return 0;
+    if constexpr (FixedText<N>::capacity <= 18) {
+        if (static_cast<unsigned char>(text[0]) - unsigned{'0'} <= 9) {
+            std::int64_t value = 0;
+            for (std::size_t i = 0; i < FixedText<N>::capacity && i < text.size(); ++i) {
+                const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+                if (digit > 9)
+                    break;
+                value = value * 10 + digit;
+            }
+            return value;
+        }
+    }
+    return ParseLong(text);
+}
+// ParseInt of a field: no field but the check number and the amount can hold a number beyond
+// an int.
+template <std::size_t N> int intOf(const FixedText<N>& field) {
+    if constexpr (FixedText<N>::capacity <= 9)
+        if (!field.empty() && static_cast<unsigned char>(field.view()[0]) - unsigned{'0'} <= 9)
+            return static_cast<int>(numberOf(field));
+    return ParseInt(field.view());
+}
+
 SortKey makeKey(const Entry& e) {
-    return {ParseInt(e.year),
-            ParseInt(e.month),
-            ParseInt(e.day),
+    return {intOf(e.year),
+            intOf(e.month),
+            intOf(e.day),
             e.type,
-            ParseLong(e.checkNumber),
-            AmountCents(e.amount),
+            numberOf(e.checkNumber),
+            std::max<Cents>(0, numberOf(e.amount)),
             &e};
 }
 
@@ -188,8 +217,32 @@ Item makeItem(unsigned __int128 prefix, std::size_t position) {
             (static_cast<std::uint64_t>(prefix) << 32) | static_cast<std::uint32_t>(position)};
 }
 
+// The chronological prefix when every field has a code of its own, as in nearly every entry:
+// what Prefix::addChronological(k, 45) builds, without its checks field by field.
+bool chronologicalInRange(const SortKey& k, unsigned __int128& prefix) {
+    const bool inRange =
+        static_cast<unsigned>(k.year) <= 4093 && static_cast<unsigned>(k.month) <= 29 &&
+        static_cast<unsigned>(k.day) <= 61 &&
+        static_cast<std::uint64_t>(k.checkNumber) <= (std::uint64_t{1} << 24) - 3 &&
+        static_cast<unsigned>(k.type - Check) <= 13 &&
+        static_cast<std::uint64_t>(k.amount) <= (std::uint64_t{1} << 45) - 3;
+    if (!inRange)
+        return false;
+    std::uint64_t p = static_cast<std::uint64_t>(k.year) + 1;
+    p = (p << 5) | (static_cast<std::uint64_t>(k.month) + 1);
+    p = (p << 6) | (static_cast<std::uint64_t>(k.day) + 1);
+    p = (p << 24) | (static_cast<std::uint64_t>(k.checkNumber) + 1);
+    p = (p << 4) | (static_cast<std::uint64_t>(k.type - Check) + 1);
+    prefix = (static_cast<unsigned __int128>(p) << 45) | (static_cast<std::uint64_t>(k.amount) + 1);
+    return true;
+}
+
 // Every mode but Sort by Comments: the mode's own field first, then the chronological fields.
 unsigned __int128 prefixOf(const SortKey& k, int mode) {
+    const bool chronological = mode == SortChronological || !IsSortMode(mode);
+    if (unsigned __int128 fast = 0;
+        (chronological || mode == SortReverseChronological) && chronologicalInRange(k, fast))
+        return chronological ? fast : ~fast & kPrefixMask;
     Prefix p;
     switch (mode) {
     case SortReverseChronological:

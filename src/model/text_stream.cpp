@@ -1,11 +1,17 @@
 #include "model/text_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -20,10 +26,10 @@ void TextWriter::write(std::string_view text) {
     m_bytes.append(text.substr(start));
 }
 
-TextReader::TextReader(std::string bytes) : m_text(std::move(bytes)) {
+TextReader::TextReader(std::string bytes) : m_owned(std::move(bytes)), m_text(m_owned) {
     std::size_t eof = m_text.find('\x1a');
     if (eof != std::string::npos)
-        m_text.resize(eof);
+        m_text = m_text.substr(0, eof);
 }
 
 namespace {
@@ -33,7 +39,21 @@ bool isBlank(char c) {
 } // namespace
 
 TextReader::TextReader(std::string bytes, std::size_t start, bool innerEndBytesAreData)
-    : m_text(std::move(bytes)), m_pos(std::min(start, m_text.size())) {
+    : m_owned(std::move(bytes)), m_text(m_owned), m_pos(std::min(start, m_text.size())) {
+    setEnd(innerEndBytesAreData);
+}
+
+TextReader::TextReader(Borrowed, std::string_view bytes, std::size_t start,
+                       bool innerEndBytesAreData)
+    : m_text(bytes), m_pos(std::min(start, m_text.size())) {
+    setEnd(innerEndBytesAreData);
+}
+
+TextReader TextReader::Over(std::string_view bytes, std::size_t start, bool innerEndBytesAreData) {
+    return TextReader(Borrowed{}, bytes, start, innerEndBytesAreData);
+}
+
+void TextReader::setEnd(bool innerEndBytesAreData) {
     std::size_t eof = m_text.find('\x1a', m_pos);
     if (innerEndBytesAreData) {
         // Walk back over the trailing 0x1A bytes and blanks: the first 0x1A among them ends
@@ -44,7 +64,7 @@ TextReader::TextReader(std::string bytes, std::size_t start, bool innerEndBytesA
         eof = m_text.find('\x1a', end);
     }
     if (eof != std::string::npos)
-        m_text.resize(eof);
+        m_text = m_text.substr(0, eof);
 }
 
 bool TextReader::atEnd() {
@@ -64,7 +84,64 @@ bool TextReader::readLine(std::string& line, std::size_t maxKeep, bool* terminat
     return true;
 }
 
-bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* terminated) {
+namespace {
+
+// The first byte below 0x20 or equal to 0x7F, or end; sixteen bytes at a time where SSE2 is
+// there, else eight. In each eight-byte word the lowest flagged byte is exact (a borrow can
+// only flag bytes above a true one).
+const char* firstControlChar(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+    for (; end - p >= 16; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, highestControl), x),
+                                             _mm_cmpeq_epi8(x, del));
+        if (const int found = _mm_movemask_epi8(control))
+            return p + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            const std::uint64_t below = (x - 0x20 * ones) & ~x & highs;
+            const std::uint64_t del = x ^ (0x7F * ones);
+            const std::uint64_t isDel = (del - ones) & ~del & highs;
+            if (const std::uint64_t found = below | isDel)
+                return p + std::countr_zero(found) / 8;
+        }
+    }
+    while (p != end && static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F)
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* terminated,
+                          bool* plain) {
+    // The usual line: characters, then CRs and an LF. It reads the same as below without
+    // looking at its bytes again.
+    const char* begin = m_text.data() + m_pos;
+    const char* textEnd = m_text.data() + m_text.size();
+    if (const char* stop = firstControlChar(begin, textEnd); stop != begin && stop != textEnd) {
+        const char* lf = stop;
+        while (lf != textEnd && *lf == '\r')
+            ++lf;
+        if (lf != textEnd && *lf == '\n') {
+            line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+            line = line.substr(0, maxKeep);
+            if (terminated)
+                *terminated = true;
+            if (plain)
+                *plain = true;
+            m_pos = static_cast<std::size_t>(lf + 1 - m_text.data());
+            m_lastLine = begin;
+            m_lastRoom = static_cast<std::size_t>(textEnd - begin);
+            return true;
+        }
+    }
     line = {};
     if (atEnd())
         return false;
@@ -86,7 +163,20 @@ bool TextReader::readLine(std::string_view& line, std::size_t maxKeep, bool* ter
     if (terminated)
         *terminated = lf != std::string::npos;
     m_pos = lf == std::string::npos ? m_text.size() : lf + 1;
+    if (plain)
+        *plain =
+            firstControlChar(line.data(), line.data() + line.size()) == line.data() + line.size();
     return true;
+}
+
+std::size_t TextReader::roomAtSlowly(std::string_view line) const {
+    for (std::string_view storage : {m_text, std::string_view(m_scratch)}) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
+        const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+        if (at >= begin && at + line.size() <= begin + storage.size())
+            return std::max(line.size(), begin + storage.size() - at);
+    }
+    return line.size();
 }
 
 std::string TextReader::readWord(std::size_t maxKeep) {
@@ -119,41 +209,67 @@ bool TextReader::skipChar() {
 }
 
 std::string_view TextReader::rawRest() const {
-    return std::string_view(m_text).substr(m_pos);
+    return m_text.substr(m_pos);
 }
 
 void TextReader::skipRaw(std::size_t n) {
     m_pos = std::min(m_text.size(), m_pos + n);
 }
 
-FileReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit) {
-    bytes.clear();
+namespace {
+
+// An open file that is closed when it goes.
+struct OpenFile {
+    int fd = -1;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens path for reading when it is a regular file of at most limit bytes; size is its size.
+FileReadResult openRegular(const std::string& path, std::size_t limit, OpenFile& file,
+                           std::size_t& size) {
     // Non-blocking, so that a pipe's name cannot stall the open before it is refused.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0)
         return FileReadResult::CannotOpen;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(file.fd, &info) != 0)
         return FileReadResult::Failed;
     if (!S_ISREG(info.st_mode))
         return FileReadResult::NotRegular;
     if (static_cast<std::uintmax_t>(info.st_size) > limit)
         return FileReadResult::TooLarge;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    auto readSome = [fd](char* to, std::size_t room) {
-        ssize_t n;
-        do
-            n = ::read(fd, to, room);
-        while (n < 0 && errno == EINTR);
-        return n;
-    };
+    size = static_cast<std::size_t>(info.st_size);
+    return FileReadResult::Read;
+}
+
+ssize_t readSome(int fd, char* to, std::size_t room) {
+    ssize_t n;
+    do
+        n = ::read(fd, to, room);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+} // namespace
+
+FileReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit) {
+    bytes.clear();
+    OpenFile file;
+    std::size_t size = 0;
+    if (FileReadResult opened = openRegular(path, limit, file, size);
+        opened != FileReadResult::Read)
+        return opened;
+    const int fd = file.fd;
+    bytes.resize(size);
     std::size_t got = 0;
     while (got < bytes.size()) {
-        ssize_t n = readSome(bytes.data() + got, bytes.size() - got);
+        ssize_t n = readSome(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             bytes.clear();
             return FileReadResult::Failed;
@@ -166,7 +282,7 @@ FileReadResult ReadRegularFile(const std::string& path, std::string& bytes, std:
     // Whatever the file grew by meanwhile, up to the limit.
     char buffer[1 << 16];
     for (;;) {
-        ssize_t n = readSome(buffer, sizeof buffer);
+        ssize_t n = readSome(fd, buffer, sizeof buffer);
         if (n < 0) {
             bytes.clear();
             return FileReadResult::Failed;
@@ -180,6 +296,37 @@ FileReadResult ReadRegularFile(const std::string& path, std::string& bytes, std:
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return FileReadResult::Read;
+}
+
+FileReadResult ReadRegularFile(const std::string& path, FileBytes& bytes, std::size_t limit) {
+    bytes = FileBytes{};
+    OpenFile file;
+    std::size_t size = 0;
+    if (FileReadResult opened = openRegular(path, limit, file, size);
+        opened != FileReadResult::Read)
+        return opened;
+    // One byte more than the file has, to see whether it grew meanwhile.
+    bytes.memory = LargeArray<char>(size + 1);
+    while (bytes.size < size + 1) {
+        ssize_t n = readSome(file.fd, bytes.memory.data() + bytes.size, size + 1 - bytes.size);
+        if (n < 0) {
+            bytes = FileBytes{};
+            return FileReadResult::Failed;
+        }
+        if (n == 0)
+            return FileReadResult::Read;
+        bytes.size += static_cast<std::size_t>(n);
+    }
+    // It grew: read it again the general way, which takes whatever it grew by up to the limit.
+    std::string grown;
+    FileReadResult result = ReadRegularFile(path, grown, limit);
+    bytes = FileBytes{};
+    if (result == FileReadResult::Read) {
+        bytes.memory = LargeArray<char>(grown.size());
+        std::memcpy(bytes.memory.data(), grown.data(), grown.size());
+        bytes.size = grown.size();
+    }
+    return result;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
