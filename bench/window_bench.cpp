@@ -162,6 +162,8 @@ void BM_Resort(benchmark::State& st) {
     AccountState& state = Account(st.range(0));
     const int mode = static_cast<int>(st.range(1)), from = static_cast<int>(st.range(2));
     Screen screen;
+    // The window has measured every entry when it opened the account.
+    screen.refreshAndPaint(state, false);
     for (auto _ : st) {
         st.PauseTiming();
         SortAccount(state, from);

@@ -209,8 +209,12 @@ void ResyncSelection(AccountState& state, const SelectionMarks& marks) {
 }
 
 void SortAccount(AccountState& state, int mode) {
-    auto none = [](const Entry&) {};
-    SortAccount(state, mode, EntryVisitor(none));
+    if (!IsSortMode(mode))
+        return;
+    SelectionMarks marks = MarkSelection(state);
+    SortTheEntries(state.entries, mode);
+    state.sortMode = mode;
+    ResyncSelection(state, marks);
 }
 
 void SortAccount(AccountState& state, int mode, EntryVisitor visit) {

@@ -74,8 +74,10 @@ Cents CommentTotals::next(const Entry& e) {
     const Cents amount = AmountCents(e.amount.view());
     // Before the first entry the previous one counts as an Unknown with no comment; an entry
     // continuing that empty group would start from 0, which comes to the same total.
+    // Entries of a group mostly repeat the comment byte for byte: no folding needed then.
     if (m_hasPrevious && e.type == m_type &&
-        CompareWithoutCase(e.comment.view(), m_comment.view()) == 0) {
+        (e.comment.view() == m_comment.view() ||
+         CompareWithoutCase(e.comment.view(), m_comment.view()) == 0)) {
         m_total = AddCents(m_total, amount);
     } else {
         m_total = amount;

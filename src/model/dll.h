@@ -191,14 +191,27 @@ public:
     // node of the list once, and calls visit(element) on each as it is linked in. Positions
     // start again from the head.
     template <typename NodeAt, typename Visit> void relink(NodeAt nodeAt, Visit visit) {
+        // A new order jumps about in memory. The nodes are looked up a group at a time and
+        // fetched before the group is linked, so the fetches overlap instead of the links (and
+        // the visitor's reads) waiting for one node at a time; a visitor's own stores would
+        // otherwise queue behind each missing link.
+        constexpr std::size_t kGroup = 32;
+        Node* group[kGroup];
         Node* previous = m_head;
         const auto n = static_cast<std::size_t>(m_count);
-        for (std::size_t i = 0; i < n; ++i) {
-            Node* node = nodeAt(i).m_node;
-            previous->next = node;
-            node->prev = previous;
-            previous = node;
-            visit(std::as_const(node->element));
+        for (std::size_t start = 0; start < n; start += kGroup) {
+            const std::size_t size = std::min(kGroup, n - start);
+            for (std::size_t j = 0; j < size; ++j) {
+                group[j] = nodeAt(start + j).m_node;
+                prefetchForWrite(group[j]);
+            }
+            for (std::size_t j = 0; j < size; ++j) {
+                Node* node = group[j];
+                previous->next = node;
+                node->prev = previous;
+                previous = node;
+                visit(std::as_const(node->element));
+            }
         }
         previous->next = m_tail;
         m_tail->prev = previous;
@@ -210,6 +223,13 @@ public:
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
+    static void prefetchForWrite(const Node* node) {
+        const char* bytes = reinterpret_cast<const char*>(node);
+        for (std::size_t at = 0; at < sizeof(Node); at += 64)
+            __builtin_prefetch(bytes + at, 1);
+        __builtin_prefetch(bytes + sizeof(Node) - 1, 1);
+    }
+
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list. Small blocks come from the heap, warm; once the list holds a large block's
