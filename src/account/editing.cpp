@@ -9,6 +9,8 @@
 #include "program/frame_context.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace corvane {
 
@@ -105,8 +107,17 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     EntryChanges& changes = FreshChanges(state);
     state.undoList.clear();
     frame.enableCommand(CmdUndo, true);
-    // From the back, so that each position still names the entry it named before.
-    for (std::int32_t p = state.entries.count(); p >= 1; --p) {
+    // The selection names every selected entry: visit those places only, from the back, so
+    // that each position still names the entry it named before.
+    std::vector<std::int32_t> places;
+    places.reserve(static_cast<std::size_t>(state.selection.count()));
+    state.selection.forEach([&](std::int32_t p) {
+        if (p >= 1 && p <= state.entries.count())
+            places.push_back(p);
+    });
+    std::sort(places.begin(), places.end(), std::greater<>());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (std::int32_t p : places) {
         Entry e = state.entries.Get(p);
         if (!e.selected)
             continue;
