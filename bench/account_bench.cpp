@@ -96,6 +96,22 @@ void BM_SortOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Each sort order alone, from the chronological order the program keeps by default (and
+// chronological from Sort by Comments order): range(0) is the mode, range(1) the entries.
+void BM_SortMode(benchmark::State& state) {
+    const auto mode = static_cast<int>(state.range(0));
+    DLL<Entry> entries;
+    bench::MakeSyntheticAccount(entries, static_cast<std::int32_t>(state.range(1)));
+    const int from = mode == SortChronological ? SortByComments : SortChronological;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SortTheEntries(entries, from);
+        state.ResumeTiming();
+        SortTheEntries(entries, mode);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
 void BM_FormatFile(benchmark::State& state) {
     DLL<Entry> entries;
     bench::MakeSyntheticAccount(entries, static_cast<std::int32_t>(state.range(0)));
@@ -122,6 +138,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BareLineLoop)->Apply(Sizes);
 BENCHMARK(BM_ReadAndSort)->Apply(Sizes);
 BENCHMARK(BM_SortOnly)->Apply(Sizes);
+BENCHMARK(BM_SortMode)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode)
+        for (std::int64_t n : {10'000, 100'000, 1'000'000})
+            b->Args({mode, n});
+    b->Unit(benchmark::kMillisecond);
+});
 BENCHMARK(BM_FormatFile)->Apply(Sizes);
 BENCHMARK(BM_WriteAccountFile)->Apply(Sizes);
 
@@ -130,8 +152,9 @@ BENCHMARK(BM_WriteAccountFile)->Apply(Sizes);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
+    reporter.cpuTime = true; // steadier than wall time on a shared machine
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios from this run:\n");
+    std::printf("\nRatios of CPU time from this run:\n");
     for (std::int64_t n : {1'000, 10'000, 100'000, 1'000'000}) {
         std::string label = "read+sort / bare line loop, " + std::to_string(n) + " entries";
         bench::PrintRatio(label.c_str(), reporter.at("BM_ReadAndSort", n),
@@ -143,6 +166,17 @@ int main(int argc, char** argv) {
         std::string b = std::string(name) + " 1M/100k";
         bench::PrintRatio(a.c_str(), reporter.at(name, 100'000), reporter.at(name, 10'000));
         bench::PrintRatio(b.c_str(), reporter.at(name, 1'000'000), reporter.at(name, 100'000));
+    }
+    const char* modeNames[] = {"check number",  "high to low",           "low to high",
+                               "chronological", "reverse chronological", "type",
+                               "comments"};
+    for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+        const std::string name = "BM_SortMode/" + std::to_string(mode);
+        const std::string label = std::string("sort ") + modeNames[mode - SortByCheckNumber];
+        bench::PrintRatio((label + " 100k/10k").c_str(), reporter.at(name, 100'000),
+                          reporter.at(name, 10'000));
+        bench::PrintRatio((label + " 1M/100k").c_str(), reporter.at(name, 1'000'000),
+                          reporter.at(name, 100'000));
     }
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());

@@ -3,8 +3,11 @@
 //   valgrind --tool=callgrind --toggle-collect='Measured*' count_driver OPERATION ENTRIES
 // OPERATION: bare (the bare line loop of account_bench), read+sort, or sort-MODE with MODE one
 // of check, high, low, chrono, reverse, type, comments (a re-sort from chronological order;
-// chrono sorts from Sort by Comments order). Setting up happens outside Measured.
+// chrono sorts from Sort by Comments order); sortwalk-MODE adds a walk over every entry after
+// the sort, sortvisit-MODE does the same walk as the sort's visitor. Setting up happens
+// outside Measured.
 #include "model/account_file.h"
+#include "model/money.h"
 #include "model/sort.h"
 #include "silent_host.h"
 #include "synthetic_account.h"
@@ -44,6 +47,20 @@ __attribute__((noinline)) std::size_t MeasuredReadAndSort(const std::string& pat
 __attribute__((noinline)) void MeasuredSort(DLL<Entry>& entries, int mode) {
     SortTheEntries(entries, mode);
 }
+// A sort followed by a walk that reads every entry (what a refresh does), once as a second walk
+// and once as the sort's visitor.
+__attribute__((noinline)) Cents MeasuredSortThenWalk(DLL<Entry>& entries, int mode) {
+    SortTheEntries(entries, mode);
+    Cents sum = 0;
+    for (const Entry& e : entries)
+        sum = AddCents(sum, EntryEffect(e));
+    return sum;
+}
+__attribute__((noinline)) Cents MeasuredSortVisiting(DLL<Entry>& entries, int mode) {
+    Cents sum = 0;
+    SortTheEntries(entries, mode, [&](const Entry& e) { sum = AddCents(sum, EntryEffect(e)); });
+    return sum;
+}
 
 int ModeNamed(const char* name) {
     const struct {
@@ -73,12 +90,19 @@ int main(int argc, char** argv) {
     const auto n = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     DLL<Entry> entries;
     bench::MakeSyntheticAccount(entries, n);
-    if (operation.starts_with("sort-")) {
-        const int mode = ModeNamed(operation.c_str() + 5);
+    for (const char* kind : {"sort-", "sortwalk-", "sortvisit-"}) {
+        if (!operation.starts_with(kind))
+            continue;
+        const int mode = ModeNamed(operation.c_str() + std::strlen(kind));
         if (!mode)
             return 2;
         SortTheEntries(entries, mode == SortChronological ? SortByComments : SortChronological);
-        MeasuredSort(entries, mode);
+        if (operation.starts_with("sortwalk-"))
+            std::printf("%lld\n", static_cast<long long>(MeasuredSortThenWalk(entries, mode)));
+        else if (operation.starts_with("sortvisit-"))
+            std::printf("%lld\n", static_cast<long long>(MeasuredSortVisiting(entries, mode)));
+        else
+            MeasuredSort(entries, mode);
         return 0;
     }
     SortTheEntries(entries, SortChronological);
