@@ -80,14 +80,22 @@ bool DateRange::contains(const Entry& entry) const {
 
 Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range) {
     Series series;
+    BuildSeries(kind, entries, startingBalance, range, series);
+    return series;
+}
+
+void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range,
+                 Series& series) {
+    series.points.clear();
+    series.deficit = 0;
     if (!IsLineGraph(kind))
-        return series;
+        return;
     const std::int64_t first = Ordinal(range.start), last = Ordinal(range.end);
     Cents balance = startingBalance;
     if (kind == BalanceGraph)
         series.points.reserve(static_cast<std::size_t>(entries.count()));
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        const Entry& e = entries.Get(p);
+    // Read where they lie: a copy of every entry cost as much as the rest of the walk.
+    entries.forEach([&](const Entry& e) {
         const Cents amount = AmountCents(e.amount);
         if (kind == BalanceGraph) {
             if (IsDebitType(e.type))
@@ -96,10 +104,10 @@ Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const D
                 balance = AddCents(balance, amount);
         }
         if (!Takes(kind, e.type, amount))
-            continue;
+            return;
         const std::int64_t date = Ordinal(DateOf(e));
         if (date < first || date > last)
-            continue;
+            return;
         Balances point;
         point.month = e.month;
         point.day = e.day;
@@ -112,8 +120,7 @@ Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const D
             series.deficit = std::max(series.deficit, magnitude);
         }
         series.points.push_back(point);
-    }
-    return series;
+    });
 }
 
 } // namespace corvane

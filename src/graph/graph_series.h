@@ -48,6 +48,7 @@ struct DateRange {
     GraphDate start;
     GraphDate end;
     bool contains(const Entry& entry) const;
+    bool operator==(const DateRange&) const = default;
 };
 
 struct Series {
@@ -60,5 +61,8 @@ struct Series {
 // The points of a line graph, in list order. The running balance goes over every entry, in
 // the range or not.
 Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range);
+// The same into a series kept between builds, whose room is reused.
+void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range,
+                 Series& series);
 
 } // namespace corvane
