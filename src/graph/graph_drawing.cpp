@@ -90,21 +90,28 @@ void DrawPoints(Canvas& canvas, const Plot& plot, const std::vector<Balances>& p
             ys[k] = static_cast<int>(plot.base - plot.height * above / static_cast<double>(range));
         }
     }
-    FindLastMarks(work, targetWidth, targetHeight);
+    if (work.drawHidden)
+        work.lastMark.assign(n, true);
+    else
+        FindLastMarks(work, targetWidth, targetHeight);
     const std::vector<bool>& last = work.lastMark;
     const Pen markPen{kBlue, 1, LineStyle::Solid};
     auto mark = [&](std::size_t k) {
         if (last[k])
             canvas.ellipse({xs[k] - 3, ys[k] - 3, xs[k] + 3, ys[k] + 3}, markPen, kBlue);
     };
+    // A mark covers the square two pixels around its point: a line that stays in the square
+    // of its end point is covered by the mark drawn there next (or by a later one at the same
+    // place). Many points to a pixel column are mostly such short lines.
+    auto hidden = [&](std::size_t from, std::size_t to) {
+        return !work.drawHidden && std::abs(xs[to] - xs[from]) <= 2 &&
+               std::abs(ys[to] - ys[from]) <= 2;
+    };
     mark(0);
-    std::size_t previous = 0;
     for (std::size_t k = 1; k < n; ++k) {
-        // A line to the place of the point before is covered by the mark there.
-        if (xs[k] != xs[previous] || ys[k] != ys[previous])
-            canvas.line(xs[previous], ys[previous], xs[k], ys[k], kPlainPen);
+        if (!hidden(k - 1, k))
+            canvas.line(xs[k - 1], ys[k - 1], xs[k], ys[k], kPlainPen);
         mark(k);
-        previous = k;
     }
 }
 

@@ -30,6 +30,8 @@ struct LineGraphWork {
     std::vector<int> xs, ys;            // per point in drawing order
     std::vector<bool> lastMark;         // per point in drawing order
     std::vector<bool> covered;          // per pixel of the target
+    // Draws the marks and lines that later ones cover as well (a test compares the pictures).
+    bool drawHidden = false;
 };
 
 // Draws a line graph of at least two points on any canvas of the given size, from its top-left

@@ -84,12 +84,13 @@ void RadixSort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& sp
 void ExchangeOrderWork::groupByKey(const std::int64_t* keys, std::size_t n, bool descending) {
     auto key = [&](std::size_t i) { return descending ? ~keys[i] : keys[i]; };
     m_groupOf.resize(n);
-    m_sorted.resize(n);
+    m_result.resize(n); // positions in ascending key order, for now
     m_groupStart.clear();
-    auto put = [&](std::size_t i, bool newGroup) {
+    auto put = [&](std::size_t i, std::uint32_t position, bool newGroup) {
         if (newGroup)
             m_groupStart.push_back(static_cast<std::uint32_t>(i));
-        m_groupOf[m_sorted[i]] = static_cast<std::uint32_t>(m_groupStart.size() - 1);
+        m_result[i] = position;
+        m_groupOf[position] = static_cast<std::uint32_t>(m_groupStart.size() - 1);
     };
 
     std::int64_t lowest = key(0), highest = key(0);
@@ -101,9 +102,8 @@ void ExchangeOrderWork::groupByKey(const std::int64_t* keys, std::size_t n, bool
         highest = std::max(highest, k);
     }
     if (ascending) {
-        std::iota(m_sorted.begin(), m_sorted.end(), std::uint32_t{0});
         for (std::size_t i = 0; i < n; ++i)
-            put(i, i == 0 || key(i - 1) < key(i));
+            put(i, static_cast<std::uint32_t>(i), i == 0 || key(i - 1) < key(i));
         return;
     }
 
@@ -123,8 +123,8 @@ void ExchangeOrderWork::groupByKey(const std::int64_t* keys, std::size_t n, bool
             RadixSort(m_packed, m_spare, positionBits, positionBits + keyBits);
         const std::uint64_t positionMask = (std::uint64_t{1} << positionBits) - 1;
         for (std::size_t i = 0; i < n; ++i) {
-            m_sorted[i] = static_cast<std::uint32_t>(m_packed[i] & positionMask);
-            put(i, i == 0 || (m_packed[i - 1] >> positionBits) != (m_packed[i] >> positionBits));
+            put(i, static_cast<std::uint32_t>(m_packed[i] & positionMask),
+                i == 0 || (m_packed[i - 1] >> positionBits) != (m_packed[i] >> positionBits));
         }
         return;
     }
@@ -133,8 +133,7 @@ void ExchangeOrderWork::groupByKey(const std::int64_t* keys, std::size_t n, bool
         m_pairs[i] = {key(i), static_cast<std::uint32_t>(i)};
     std::sort(m_pairs.begin(), m_pairs.end());
     for (std::size_t i = 0; i < n; ++i) {
-        m_sorted[i] = m_pairs[i].second;
-        put(i, i == 0 || m_pairs[i - 1].first != m_pairs[i].first);
+        put(i, m_pairs[i].second, i == 0 || m_pairs[i - 1].first != m_pairs[i].first);
     }
 }
 
@@ -186,45 +185,53 @@ const std::vector<std::uint32_t>& ExchangeOrderWork::permutation(const std::int6
 
     groupByKey(keys, n, descending);
     const std::size_t groups = m_groupStart.size();
-    m_result.resize(n);
-    if (groups == n) { // no equal keys: plainly ascending
-        std::copy(m_sorted.begin(), m_sorted.end(), m_result.begin());
+    if (groups == n) // no equal keys: plainly ascending
         return m_result;
-    }
     m_groupStart.push_back(static_cast<std::uint32_t>(n));
     auto sizeOf = [&](std::size_t g) { return m_groupStart[g + 1] - m_groupStart[g]; };
 
-    m_cycles.assign(groups, Cycle{});
+    // Only groups of more than one element turn: an insertion needs the number of smaller keys
+    // inserted before it only for those. So the counts are kept per run of groups between two
+    // of them, numbered by how many of them lie at or below: a key below the j-th of them
+    // lies in a run numbered below j. For keys that are mostly distinct the tree is tiny.
+    m_bucket.resize(groups);
+    std::uint32_t turning = 0;
+    for (std::size_t g = 0; g < groups; ++g) {
+        turning += sizeOf(g) > 1 ? 1 : 0;
+        m_bucket[g] = turning;
+    }
+    m_cycles.assign(turning, Cycle{}); // the j-th turning group's is cycle j - 1
     m_member.resize(n);
     m_place.resize(n);
-    m_inserted.assign(groups + 1, 0);
+    m_inserted.assign(std::size_t{turning} + 2, 0);
     for (std::uint32_t element : m_order) {
         const std::uint32_t g = m_groupOf[element];
-        Cycle& c = m_cycles[g];
-        const std::uint32_t at = m_groupStart[g] + c.size;
-        m_member[at] = element;
-        if (sizeOf(g) > 1) {
-            const std::uint32_t smaller = FenwickBefore(m_inserted, g);
+        const std::uint32_t bucket = m_bucket[g];
+        if (sizeOf(g) > 1) { // a lone element already stands in its slot of the result
+            Cycle& c = m_cycles[bucket - 1];
+            const std::uint32_t at = m_groupStart[g] + c.size;
+            m_member[at] = element;
+            const std::uint32_t smaller = FenwickBefore(m_inserted, bucket);
             if (c.size > 0)
                 c.start = static_cast<std::uint32_t>(
                     (std::uint64_t{c.start} + (smaller - c.settled)) % c.size);
             c.settled = smaller;
             m_place[at] = c.start;
             c.start = c.size == 0 ? 0 : c.start + 1;
+            ++c.size;
         }
-        ++c.size;
-        FenwickAdd(m_inserted, g, 1);
+        if (bucket < turning) // above the last turning group, no one counts it
+            FenwickAdd(m_inserted, bucket, 1);
     }
 
     for (std::size_t g = 0; g < groups; ++g) {
         const std::uint32_t first = m_groupStart[g], size = sizeOf(g);
-        if (size == 1) {
-            m_result[first] = m_member[first];
+        if (size == 1)
             continue;
-        }
-        const Cycle& c = m_cycles[g];
-        const std::uint32_t start = static_cast<std::uint32_t>(
-            (std::uint64_t{c.start} + (FenwickBefore(m_inserted, g) - c.settled)) % size);
+        const Cycle& c = m_cycles[m_bucket[g] - 1];
+        // By the end every smaller key has been inserted: as many as the slots before.
+        const std::uint32_t start =
+            static_cast<std::uint32_t>((std::uint64_t{c.start} + (first - c.settled)) % size);
         placeInsertions(&m_place[first], size);
         for (std::uint32_t t = 0; t < size; ++t)
             m_result[first + t] = m_member[first + m_slotOf[(start + t) % size]];

@@ -33,7 +33,6 @@ private:
     std::vector<std::uint64_t> m_packed;                         // key above position, for the sort
     std::vector<std::uint64_t> m_spare;                          // the sort's other half
     std::vector<std::pair<std::int64_t, std::uint32_t>> m_pairs; // keys too wide to pack
-    std::vector<std::uint32_t> m_sorted;                         // positions in ascending key order
     std::vector<std::uint32_t> m_groupOf;                        // key group of each position
     std::vector<std::uint32_t> m_groupStart; // first result slot of each group, then n
     struct Cycle {
@@ -44,10 +43,11 @@ private:
     std::vector<Cycle> m_cycles;
     std::vector<std::uint32_t> m_member;  // per group, its elements in insertion order
     std::vector<std::uint32_t> m_place;   // the cycle index each went in at
-    std::vector<std::int32_t> m_inserted; // counts per group, a Fenwick tree
+    std::vector<std::uint32_t> m_bucket;  // per group, the turning groups at or below it
+    std::vector<std::int32_t> m_inserted; // counts per bucket, a Fenwick tree
     std::vector<std::int32_t> m_free;     // free slots while insertions are replayed
     std::vector<std::uint32_t> m_slotOf;
-    std::vector<std::uint32_t> m_result;
+    std::vector<std::uint32_t> m_result; // first the positions in ascending key order
 };
 
 // The same for callers that keep no working lists; positions as size_t.
