@@ -37,12 +37,30 @@ std::string_view GraphTitle(int kind) {
     }
 }
 
+namespace {
+
+// A date field's number: the common all-digit text read at once, anything else as ParseInt
+// reads it. Every entry's date is read for each graph.
+int DateNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9)
+        return ParseInt(text);
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return ParseInt(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 GraphDate DateOf(const Balances& point) {
-    return {ParseInt(point.day), ParseInt(point.month), ParseInt(point.year)};
+    return {DateNumber(point.day), DateNumber(point.month), DateNumber(point.year)};
 }
 
 GraphDate DateOf(const Entry& entry) {
-    return {ParseInt(entry.day), ParseInt(entry.month), ParseInt(entry.year)};
+    return {DateNumber(entry.day), DateNumber(entry.month), DateNumber(entry.year)};
 }
 
 namespace {
