@@ -209,8 +209,14 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
     work.dateKeys.resize(n);
     work.days.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const GraphDate date = DateOf(points[i]);
         work.values[i] = points[i].value;
+        // Points come a few to a day: a date as the one before is not read again.
+        if (i > 0 && SameDate(points[i], points[i - 1])) {
+            work.dateKeys[i] = work.dateKeys[i - 1];
+            work.days[i] = work.days[i - 1];
+            continue;
+        }
+        const GraphDate date = DateOf(points[i]);
         work.dateKeys[i] = Ordinal(date);
         work.days[i] = DayNumber(date);
     }

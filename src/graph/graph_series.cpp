@@ -112,6 +112,8 @@ void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const Dat
     Cents balance = startingBalance;
     if (kind == BalanceGraph)
         series.points.reserve(static_cast<std::size_t>(entries.count()));
+    const Entry* previous = nullptr; // the last entry whose date was read
+    std::int64_t date = 0;
     // Read where they lie: a copy of every entry cost as much as the rest of the walk.
     entries.forEach([&](const Entry& e) {
         const Cents amount = AmountCents(e.amount);
@@ -123,7 +125,10 @@ void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const Dat
         }
         if (!Takes(kind, e.type, amount))
             return;
-        const std::int64_t date = Ordinal(DateOf(e));
+        // Entries come a few to a day: a date as the one before is not read again.
+        if (!previous || !SameDate(*previous, e))
+            date = Ordinal(DateOf(e));
+        previous = &e;
         if (date < first || date > last)
             return;
         Balances point;

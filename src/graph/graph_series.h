@@ -42,6 +42,19 @@ struct Balances {
 
 GraphDate DateOf(const Balances& point);
 GraphDate DateOf(const Entry& entry);
+// Whether the two carry the same date texts (compared here: a library call per field cost
+// more than the comparison).
+template <typename A, typename B> bool SameDate(const A& a, const B& b) {
+    auto same = [](std::string_view x, std::string_view y) {
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    };
+    return same(a.day, b.day) && same(a.month, b.month) && same(a.year, b.year);
+}
 
 // Both ends included; dates compare by their numeric values.
 struct DateRange {
