@@ -1,6 +1,11 @@
 // The audit's searches over synthetic accounts, beside two baselines measured in the same run:
 // a bare walk over the same entries, and std::stable_sort of the same entries by check number.
 // Opening the audit is measured beside one chronological sort of the same account.
+//
+// Without arguments of its own it times every operation at 10,000, 100,000 and 1,000,000
+// entries (CPU time) and prints the ratios to the baselines and the growth. With
+// --instructions it runs itself under callgrind once per size instead and prints the same
+// ratios in instructions, which show the algorithm's growth without the cache's.
 #include "audit/audit_form.h"
 #include "audit/audit_searches.h"
 #include "bench_reporting.h"
@@ -10,10 +15,18 @@
 #include "synthetic_account.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -81,188 +94,283 @@ SeededRanges Seeds(DLL<Entry>& entries) {
     return r;
 }
 
-void BM_BareWalk(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
-    for (auto _ : state) {
-        std::int64_t sum = 0;
-        const std::int32_t n = entries.count();
-        for (std::int32_t p = 1; p <= n; ++p)
-            sum += entries.Get(p).type;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_StableSortByCheckNumber(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
-    std::vector<Entry> copy;
-    for (std::int32_t p = 1; p <= entries.count(); ++p)
-        copy.push_back(entries.Get(p));
-    std::vector<Entry> v;
-    for (auto _ : state) {
-        state.PauseTiming();
-        v = copy;
-        state.ResumeTiming();
-        std::stable_sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) {
-            return CheckNumberValue(a.checkNumber) < CheckNumberValue(b.checkNumber);
-        });
-        benchmark::DoNotOptimize(v.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// Runs one walking search per iteration on the chronological account.
-template <typename Search> void RunSearch(benchmark::State& state, Search search) {
-    DLL<Entry>& entries = Account(state.range(0));
-    const SeededRanges ranges = Seeds(entries);
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        // A fresh result each time, as the first search in a dialog has it: growing the lines'
-        // memory is part of the cost at every size.
-        AuditResult result;
-        search(entries, ranges, result);
-        lines = result.size();
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_UnclearedChecks(benchmark::State& state) {
-    RunSearch(state,
-              [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) { UnclearedChecks(e, r); });
-}
-void BM_ChecksBetween(benchmark::State& state) {
-    RunSearch(state, [](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
-        ChecksBetween(e, s.low, s.high, r);
-    });
-}
-void BM_WithdrawalsBetween(benchmark::State& state) {
-    RunSearch(state, [](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
-        WithdrawalsBetween(e, s.low, s.high, r);
-    });
-}
-void BM_ChecksDatedBetween(benchmark::State& state) {
-    RunSearch(state, [](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
-        ChecksDatedBetween(e, s.first, s.last, r);
-    });
-}
-void BM_WithdrawalsDatedBetween(benchmark::State& state) {
-    RunSearch(state, [](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
-        WithdrawalsDatedBetween(e, s.first, s.last, r);
-    });
-}
-void BM_FindByComment(benchmark::State& state) {
-    RunSearch(state, [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) {
-        FindByComment(e, "rent", r);
-    });
-}
-void BM_DuplicateChecks(benchmark::State& state) {
-    RunSearch(state,
-              [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) { DuplicateChecks(e, r); });
-}
-
-void BM_MissingChecks(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
-    std::vector<Entry> chronological;
-    for (std::int32_t p = 1; p <= entries.count(); ++p)
-        chronological.push_back(entries.Get(p));
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        AuditResult result;
-        MissingChecks(entries, result);
-        lines = result.size();
-        benchmark::DoNotOptimize(lines);
-        // The register's order again, in the same nodes, as a freshly opened account has it.
-        state.PauseTiming();
-        for (std::int32_t p = 1; p <= entries.count(); ++p)
-            entries.Replace(p, chronological[static_cast<std::size_t>(p - 1)]);
-        state.ResumeTiming();
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// Opening and the baseline start from the same scrambled order, the worst case for both.
-void BM_ChronologicalSort(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        SortTheEntries(entries, SortByComments);
-        state.ResumeTiming();
-        SortTheEntries(entries, SortChronological);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_OpenAudit(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+// What every operation works on, one per size.
+struct Fixture {
+    DLL<Entry>* entries = nullptr;
+    SeededRanges ranges;
+    std::vector<Entry> copy;    // the entries in list order, for the stable sort
+    std::vector<Entry> scratch; // what the stable sort sorts
+    std::size_t lines = 0;      // how many lines the last search gave
     bench::SilentHost host;
     CommentList comments;
-    comments.Append("Rent");
-    for (auto _ : state) {
-        state.PauseTiming();
-        SortTheEntries(entries, SortByComments);
-        state.ResumeTiming();
-        AuditForm form(host, comments, entries);
-        benchmark::DoNotOptimize(form.text(AuditForm::kIdChecksTo).size());
+};
+
+Fixture& FixtureOf(std::int64_t n) {
+    static std::map<std::int64_t, std::unique_ptr<Fixture>> made;
+    auto& f = made[n];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->entries = &Account(n);
+        f->ranges = Seeds(*f->entries);
+        for (std::int32_t p = 1; p <= f->entries->count(); ++p)
+            f->copy.push_back(f->entries->Get(p));
+        f->comments.Append("Rent");
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    return *f;
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    for (std::int64_t n : {10'000, 100'000, 1'000'000})
-        b->Arg(n);
-    b->Unit(benchmark::kMillisecond);
+// One measured operation on the chronological account: prepare, when there is one, puts things
+// into the state each run starts from (not measured); run is what is measured.
+struct Operation {
+    const char* name;
+    const char* baseline; // the operation it is held against; null for the baselines
+    double target;        // the most it may cost at 100,000 entries, as a multiple of baseline
+    std::function<void(Fixture&)> prepare; // may be empty
+    std::function<void(Fixture&)> run;
+};
+
+// A search over the chronological account with a fresh result, as the first search in a
+// dialog has it.
+template <typename Search> std::function<void(Fixture&)> Searching(Search search) {
+    return [search](Fixture& f) {
+        AuditResult result;
+        search(*f.entries, f.ranges, result);
+        f.lines = result.size();
+        benchmark::DoNotOptimize(f.lines);
+    };
 }
 
-BENCHMARK(BM_BareWalk)->Apply(Sizes);
-BENCHMARK(BM_StableSortByCheckNumber)->Apply(Sizes);
-BENCHMARK(BM_UnclearedChecks)->Apply(Sizes);
-BENCHMARK(BM_ChecksBetween)->Apply(Sizes);
-BENCHMARK(BM_WithdrawalsBetween)->Apply(Sizes);
-BENCHMARK(BM_ChecksDatedBetween)->Apply(Sizes);
-BENCHMARK(BM_WithdrawalsDatedBetween)->Apply(Sizes);
-BENCHMARK(BM_FindByComment)->Apply(Sizes);
-BENCHMARK(BM_DuplicateChecks)->Apply(Sizes);
-BENCHMARK(BM_MissingChecks)->Apply(Sizes);
-BENCHMARK(BM_ChronologicalSort)->Apply(Sizes);
-BENCHMARK(BM_OpenAudit)->Apply(Sizes);
+void Chronological(Fixture& f) {
+    SortTheEntries(*f.entries, SortChronological);
+}
+// Opening and its baseline start from the same scrambled order, the worst case for both.
+void Scrambled(Fixture& f) {
+    SortTheEntries(*f.entries, SortByComments);
+}
+
+const std::vector<Operation>& Operations() {
+    static const std::vector<Operation> operations = {
+        {"BareWalk", nullptr, 0, nullptr,
+         [](Fixture& f) {
+             std::int64_t sum = 0;
+             const std::int32_t n = f.entries->count();
+             for (std::int32_t p = 1; p <= n; ++p)
+                 sum += f.entries->Get(p).type;
+             benchmark::DoNotOptimize(sum);
+         }},
+        {"StableSortByCheckNumber", nullptr, 0, [](Fixture& f) { f.scratch = f.copy; },
+         [](Fixture& f) {
+             std::stable_sort(
+                 f.scratch.begin(), f.scratch.end(), [](const Entry& a, const Entry& b) {
+                     return CheckNumberValue(a.checkNumber) < CheckNumberValue(b.checkNumber);
+                 });
+             benchmark::DoNotOptimize(f.scratch.data());
+         }},
+        {"ChronologicalSort", nullptr, 0, Scrambled, Chronological},
+        {"UnclearedChecks", "BareWalk", 10, nullptr,
+         Searching(
+             [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) { UnclearedChecks(e, r); })},
+        {"ChecksBetween", "BareWalk", 10, nullptr,
+         Searching([](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
+             ChecksBetween(e, s.low, s.high, r);
+         })},
+        {"WithdrawalsBetween", "BareWalk", 10, nullptr,
+         Searching([](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
+             WithdrawalsBetween(e, s.low, s.high, r);
+         })},
+        {"ChecksDatedBetween", "BareWalk", 10, nullptr,
+         Searching([](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
+             ChecksDatedBetween(e, s.first, s.last, r);
+         })},
+        {"WithdrawalsDatedBetween", "BareWalk", 10, nullptr,
+         Searching([](DLL<Entry>& e, const SeededRanges& s, AuditResult& r) {
+             WithdrawalsDatedBetween(e, s.first, s.last, r);
+         })},
+        {"FindByComment", "BareWalk", 10, nullptr,
+         Searching([](DLL<Entry>& e, const SeededRanges&, AuditResult& r) {
+             FindByComment(e, "rent", r);
+         })},
+        {"DuplicateChecks", "StableSortByCheckNumber", 3, nullptr,
+         Searching(
+             [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) { DuplicateChecks(e, r); })},
+        // Missing Checks reorders the list: each run starts from the register's order again.
+        {"MissingChecks", "StableSortByCheckNumber", 3, Chronological,
+         Searching(
+             [](DLL<Entry>& e, const SeededRanges&, AuditResult& r) { MissingChecks(e, r); })},
+        {"OpenAudit", "ChronologicalSort", 3, Scrambled,
+         [](Fixture& f) {
+             AuditForm form(f.host, f.comments, *f.entries);
+             benchmark::DoNotOptimize(form.text(AuditForm::kIdChecksTo).size());
+         }},
+    };
+    return operations;
+}
+
+constexpr std::int64_t kSizes[] = {10'000, 100'000, 1'000'000};
+
+void Register() {
+    for (const Operation& op : Operations()) {
+        benchmark::RegisterBenchmark(op.name, [&op](benchmark::State& state) {
+            Fixture& f = FixtureOf(state.range(0));
+            Chronological(f);
+            for (auto _ : state) {
+                if (op.prepare) {
+                    state.PauseTiming();
+                    op.prepare(f);
+                    state.ResumeTiming();
+                }
+                op.run(f);
+            }
+            Chronological(f);
+            if (op.baseline && f.lines > 0)
+                state.counters["lines"] = static_cast<double>(f.lines);
+            state.SetItemsProcessed(state.iterations() * state.range(0));
+        })->Apply([](benchmark::internal::Benchmark* b) {
+            for (std::int64_t n : kSizes)
+                b->Arg(n);
+            b->Unit(benchmark::kMillisecond);
+        });
+    }
+}
+
+// cost[name][n]: CPU nanoseconds or instructions of one run.
+using Costs = std::map<std::string, std::map<std::int64_t, double>>;
+
+double Ratio(double a, double b) {
+    return a > 0 && b > 0 ? a / b : 0;
+}
+
+void PrintReport(const Costs& cost, const char* unit) {
+    auto at = [&](const std::string& name, std::int64_t n) {
+        auto it = cost.find(name);
+        if (it == cost.end())
+            return 0.0;
+        auto found = it->second.find(n);
+        return found == it->second.end() ? 0.0 : found->second;
+    };
+    std::printf("\nRatios of %s at 100,000 entries, from this run (target in brackets):\n", unit);
+    for (const Operation& op : Operations())
+        if (op.baseline) {
+            std::string label = std::string(op.name) + " / " + op.baseline + " [" +
+                                std::to_string(static_cast<int>(op.target)) + "]";
+            bench::PrintRatio(label.c_str(), at(op.name, 100'000), at(op.baseline, 100'000));
+        }
+    const double nlogn1 = 10 * std::log(1e5) / std::log(1e4);
+    const double nlogn2 = 10 * std::log(1e6) / std::log(1e5);
+    std::printf("\nGrowth of %s (n log n allows %.1f for 100k/10k and %.1f for 1M/100k); "
+                "\"/ base\" is the growth divided by its baseline's growth:\n",
+                unit, nlogn1, nlogn2);
+    std::printf("%-26s %12s %12s %12s %9s %8s %9s %8s\n", "", "10k", "100k", "1M", "100k/10k",
+                "/ base", "1M/100k", "/ base");
+    for (const Operation& op : Operations()) {
+        const double a = at(op.name, 10'000), b = at(op.name, 100'000), c = at(op.name, 1'000'000);
+        const double g1 = Ratio(b, a), g2 = Ratio(c, b);
+        std::printf("%-26s %12.4g %12.4g %12.4g %9.2f", op.name, a, b, c, g1);
+        if (op.baseline) {
+            const double b1 = Ratio(at(op.baseline, 100'000), at(op.baseline, 10'000));
+            std::printf(" %8.2f", Ratio(g1, b1));
+        } else {
+            std::printf(" %8s", "");
+        }
+        std::printf(" %9.2f", g2);
+        if (op.baseline) {
+            const double b2 = Ratio(at(op.baseline, 1'000'000), at(op.baseline, 100'000));
+            std::printf(" %8.2f", Ratio(g2, b2));
+        }
+        std::printf("\n");
+    }
+}
+
+// Under callgrind: each operation once at n entries, its instructions dumped under its name.
+int CountInstructions(std::int64_t n) {
+    Fixture& f = FixtureOf(n);
+    for (const Operation& op : Operations()) {
+        Chronological(f);
+        if (op.prepare)
+            op.prepare(f);
+        CALLGRIND_ZERO_STATS;
+        op.run(f);
+        CALLGRIND_DUMP_STATS_AT(op.name);
+    }
+    return 0;
+}
+
+// The instructions of every operation in callgrind's dumps in dir: each names its operation
+// in its "desc: Trigger: Client Request:" line.
+void ReadDumps(const std::filesystem::path& dir, std::int64_t n, Costs& cost) {
+    const std::string trigger = "desc: Trigger: Client Request: ";
+    for (const auto& file : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(file.path());
+        std::string line, name;
+        double total = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind(trigger, 0) == 0)
+                name = line.substr(trigger.size());
+            else if (line.rfind("totals: ", 0) == 0 ||
+                     (total == 0 && line.rfind("summary: ", 0) == 0))
+                total = std::strtod(line.c_str() + line.find(' ') + 1, nullptr);
+        }
+        if (!name.empty())
+            cost[name][n] = total;
+    }
+}
+
+// Runs this program under callgrind once per size and prints the instruction ratios.
+int ReportInstructions() {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        std::fprintf(stderr, "cannot find this program's own path\n");
+        return 1;
+    }
+    Costs cost;
+    for (std::int64_t n : kSizes) {
+        char pattern[] = "/tmp/audit_bench.XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        const std::filesystem::path dir = pattern;
+        std::string out = "--callgrind-out-file=" + (dir / "callgrind.out").string();
+        std::string size = "--instructions-at=" + std::to_string(n);
+        std::string tool = "--tool=callgrind", quiet = "-q", program = "valgrind";
+        char* argv[] = {program.data(), tool.data(), quiet.data(), out.data(),
+                        self,           size.data(), nullptr};
+        std::fprintf(stderr, "callgrind at %lld entries...\n", static_cast<long long>(n));
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "valgrind", nullptr, nullptr, argv, environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "valgrind --tool=callgrind did not run\n");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        ReadDumps(dir, n, cost);
+        std::filesystem::remove_all(dir);
+    }
+    PrintReport(cost, "callgrind instructions (repeatable)");
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--instructions") == 0)
+            return ReportInstructions();
+        if (std::strncmp(argv[i], "--instructions-at=", 18) == 0)
+            return CountInstructions(std::atoll(argv[i] + 18));
+    }
     benchmark::Initialize(&argc, argv);
+    Register();
     bench::RatioReporter reporter;
     reporter.cpuTime = true;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::int64_t n = 100'000;
-    std::printf("\nRatios of CPU times from this run (targets at 100,000 entries in brackets):\n");
-    const char* walks[] = {"BM_UnclearedChecks",         "BM_ChecksBetween",
-                           "BM_WithdrawalsBetween",      "BM_ChecksDatedBetween",
-                           "BM_WithdrawalsDatedBetween", "BM_FindByComment"};
-    for (const char* name : walks) {
-        std::string label = std::string(name + 3) + " / bare walk [10]";
-        bench::PrintRatio(label.c_str(), reporter.at(name, n), reporter.at("BM_BareWalk", n));
-    }
-    for (const char* name : {"BM_MissingChecks", "BM_DuplicateChecks"}) {
-        std::string label = std::string(name + 3) + " / stable_sort [3]";
-        bench::PrintRatio(label.c_str(), reporter.at(name, n),
-                          reporter.at("BM_StableSortByCheckNumber", n));
-    }
-    bench::PrintRatio("OpenAudit / chronological sort [3]", reporter.at("BM_OpenAudit", n),
-                      reporter.at("BM_ChronologicalSort", n));
-    std::printf("\nGrowth (n log n allows %.1f for 100k/10k and %.1f for 1M/100k):\n",
-                10 * std::log(1e5) / std::log(1e4), 10 * std::log(1e6) / std::log(1e5));
-    for (const char* name : {"BM_BareWalk", "BM_StableSortByCheckNumber", "BM_UnclearedChecks",
-                             "BM_ChecksBetween", "BM_WithdrawalsBetween", "BM_ChecksDatedBetween",
-                             "BM_WithdrawalsDatedBetween", "BM_FindByComment", "BM_DuplicateChecks",
-                             "BM_MissingChecks", "BM_ChronologicalSort", "BM_OpenAudit"}) {
-        std::string a = std::string(name + 3) + " 100k/10k";
-        std::string b = std::string(name + 3) + " 1M/100k";
-        bench::PrintRatio(a.c_str(), reporter.at(name, 100'000), reporter.at(name, 10'000));
-        bench::PrintRatio(b.c_str(), reporter.at(name, 1'000'000), reporter.at(name, 100'000));
-    }
+    Costs cost;
+    for (const Operation& op : Operations())
+        for (std::int64_t n : kSizes)
+            if (reporter.at(op.name, n) > 0)
+                cost[op.name][n] = reporter.at(op.name, n) / 1e6;
+    PrintReport(cost, "CPU time (ms)");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,12 +7,13 @@
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -73,6 +74,30 @@ public:
 };
 
 } // namespace
+
+// The list box's lines, made from the form's result only for the rows the list shows.
+class AuditLines : public QAbstractListModel {
+public:
+    AuditLines(const AuditForm& form, QObject* parent) : QAbstractListModel(parent), m_form(form) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_form.lineCount());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() ||
+            static_cast<std::size_t>(index.row()) >= m_form.lineCount())
+            return {};
+        return FromAnsi(m_form.line(static_cast<std::size_t>(index.row())));
+    }
+    // The form has a new result.
+    void refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const AuditForm& m_form;
+};
 
 AuditDialog::AuditDialog(AuditForm& form, QWidget* parent) : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("AuditDialog"));
@@ -165,13 +190,16 @@ AuditDialog::AuditDialog(AuditForm& form, QWidget* parent) : QDialog(parent), m_
     grid->addWidget(find, 5, 1);
     grid->addWidget(m_comment, 6, 1);
 
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
     m_list->setObjectName(ControlName(AuditForm::kIdList));
+    m_lines = new AuditLines(m_form, m_list);
+    m_list->setModel(m_lines);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new TabStopDelegate(m_list));
     m_list->setMinimumSize(560, 180);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { modify(); });
+    connect(m_list, &QListView::doubleClicked, this, [this] { modify(); });
 
     QPushButton* modifyButton =
         ControlButton(this, QStringLiteral("&Modify"), AuditForm::kIdModify);
@@ -206,7 +234,8 @@ void AuditDialog::press(int buttonId) {
 }
 
 void AuditDialog::modify() {
-    const int row = m_list->selectedItems().isEmpty() ? -1 : m_list->currentRow();
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.front().row();
     m_form.modify(row, m_run);
 }
 
@@ -229,14 +258,7 @@ void AuditDialog::showForm() {
 }
 
 void AuditDialog::showList() {
-    BusyCursor busy;
-    QStringList lines;
-    const std::size_t count = m_form.lineCount();
-    lines.reserve(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        lines.append(FromAnsi(m_form.line(i)));
-    m_list->clear();
-    m_list->addItems(lines);
+    m_lines->refresh();
 }
 
 void AuditDialog::applyFocus() {

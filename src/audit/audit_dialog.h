@@ -9,10 +9,11 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 namespace corvane {
 
+class AuditLines;
 class CommentList;
 class Host;
 struct ProgramSettings;
@@ -41,7 +42,8 @@ private:
     EntryDialogRunner m_run;
     std::map<int, QLineEdit*> m_edits;
     QComboBox* m_comment = nullptr;
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
+    AuditLines* m_lines = nullptr;
     bool m_showing = false;
 };
 

@@ -106,19 +106,18 @@ AuditForm::AuditForm(Host& host, const CommentList& comments, DLL<Entry>& entrie
     if (n > 0) {
         // The first and last entries of the low-to-high order, found in one walk: the order is
         // total, so they are the ones that sorting by it would put at the ends.
-        Entry low = entries.Get(1);
-        Entry high = low;
-        for (std::int32_t p = 2; p <= n; ++p) {
-            const Entry e = entries.Get(p);
-            if (EntryBefore(e, low, SortLowToHigh))
-                low = e;
-            if (EntryBefore(high, e, SortLowToHigh))
-                high = e;
-        }
-        type(kIdChecksFrom, FormatMoney(low.amount.view()));
-        type(kIdWithdrawalsFrom, FormatMoney(low.amount.view()));
-        type(kIdChecksTo, FormatMoney(high.amount.view()));
-        type(kIdWithdrawalsTo, FormatMoney(high.amount.view()));
+        const Entry* low = nullptr;
+        const Entry* high = nullptr;
+        entries.forEach([&](const Entry& e) {
+            if (!low || EntryBefore(e, *low, SortLowToHigh))
+                low = &e;
+            if (!high || EntryBefore(*high, e, SortLowToHigh))
+                high = &e;
+        });
+        type(kIdChecksFrom, FormatMoney(low->amount.view()));
+        type(kIdWithdrawalsFrom, FormatMoney(low->amount.view()));
+        type(kIdChecksTo, FormatMoney(high->amount.view()));
+        type(kIdWithdrawalsTo, FormatMoney(high->amount.view()));
     }
     SortTheEntries(entries, SortChronological);
     if (n > 0) {
@@ -300,8 +299,10 @@ void AuditForm::modify(int selectedLine, const EntryDialogRunner& run) {
         m_host.messageBox(kNothingSelected, "Nothing Selected");
         return;
     }
-    const std::int32_t position = m_result.position(static_cast<std::size_t>(selectedLine));
-    m_accepted += RunModifySeries(m_entries, {position}, run);
+    const auto hit = static_cast<std::size_t>(selectedLine);
+    // The list keeps showing the entry as it was found.
+    m_result.keep(hit);
+    m_accepted += RunModifySeries(m_entries, {m_result.position(hit)}, run);
 }
 
 void AuditForm::help() {
@@ -371,7 +372,7 @@ std::size_t AuditForm::lineCount() const {
     return m_result.size() + (m_result.cut() ? 1 : 0);
 }
 
-std::string_view AuditForm::line(std::size_t index) const {
+std::string AuditForm::line(std::size_t index) const {
     if (m_result.empty())
         return kNone;
     if (index >= m_result.size())

@@ -98,7 +98,7 @@ public:
     // The list box: nothing before the first search, "none" after a search without hits, and
     // a last line of its own when a search stopped at its line limit.
     std::size_t lineCount() const;
-    std::string_view line(std::size_t index) const;
+    std::string line(std::size_t index) const;
     const AuditResult& result() const { return m_result; }
     bool missingChecksMode() const { return m_missingMode; }
 

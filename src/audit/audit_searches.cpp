@@ -9,23 +9,6 @@
 
 namespace corvane {
 
-std::string_view AuditResult::line(std::size_t hit) const {
-    const std::size_t begin = hit == 0 ? 0 : m_ends[hit - 1];
-    return std::string_view(m_text).substr(begin, m_ends[hit] - begin);
-}
-
-void AuditResult::end(std::int32_t position) {
-    m_positions.push_back(position);
-    m_ends.push_back(m_text.size());
-}
-
-void AuditResult::clear() {
-    m_positions.clear();
-    m_ends.clear();
-    m_text.clear();
-    m_cut = false;
-}
-
 std::int64_t CheckNumberValue(std::string_view checkNumber) {
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10 - 9;
     std::int64_t value = 0;
@@ -135,17 +118,17 @@ void CommentLine(std::string& out, const Entry& e) {
     out += e.comment.view();
 }
 
-// The walk every plain search makes: one hit per entry that `selects` takes.
-template <typename Selects, typename Line>
-void Walk(DLL<Entry>& entries, AuditResult& result, Selects selects, Line line) {
-    const std::int32_t n = entries.count();
-    for (std::int32_t p = 1; p <= n; ++p) {
-        const Entry e = entries.Get(p);
-        if (!selects(e))
-            continue;
-        line(result.text(), e);
-        result.end(p);
-    }
+// The walk every plain search makes: one hit per entry that `selects` takes, read where it
+// lies in the list.
+template <typename Selects>
+void Walk(DLL<Entry>& entries, AuditResult& result, AuditResult::Lines lines, Selects selects) {
+    result.start(lines);
+    std::int32_t p = 0;
+    entries.forEach([&](const Entry& e) {
+        ++p;
+        if (selects(e))
+            result.add(p, e);
+    });
 }
 
 bool IsCheck(std::int32_t type) {
@@ -172,54 +155,112 @@ template <typename Types> auto DateWithin(Types types, AuditDate start, AuditDat
 
 } // namespace
 
+void AuditResult::start(Lines lines) {
+    m_lines = lines;
+    m_positions.clear();
+    m_entries.clear();
+    m_missing.clear();
+    m_kept.clear();
+    m_cut = false;
+}
+
+void AuditResult::add(std::int32_t position, const Entry& entry) {
+    m_positions.push_back(position);
+    m_entries.push_back(&entry);
+}
+
+void AuditResult::addMissing(std::int64_t number) {
+    m_positions.push_back(0);
+    m_missing.push_back(number);
+}
+
+void AuditResult::keep(std::size_t hit) {
+    if (m_lines == Lines::MissingNumber || hit >= m_entries.size())
+        return;
+    const Entry* entry = m_entries[hit];
+    for (const auto& kept : m_kept)
+        if (kept.first == entry)
+            return;
+    m_kept.emplace_back(entry, *entry);
+}
+
+std::string AuditResult::line(std::size_t hit) const {
+    std::string out;
+    if (m_lines == Lines::MissingNumber) {
+        out = "No Record for Check Number ";
+        out += std::to_string(m_missing[hit]);
+        return out;
+    }
+    const Entry* entry = m_entries[hit];
+    for (const auto& kept : m_kept)
+        if (kept.first == entry)
+            entry = &kept.second;
+    switch (m_lines) {
+    case Lines::Check:
+        CheckLine(out, *entry);
+        break;
+    case Lines::WithdrawalAmount:
+        WithdrawalAmountLine(out, *entry);
+        break;
+    case Lines::WithdrawalDate:
+        WithdrawalDateLine(out, *entry);
+        break;
+    case Lines::Comment:
+        CommentLine(out, *entry);
+        break;
+    case Lines::MissingNumber:
+        break;
+    }
+    return out;
+}
+
 void UnclearedChecks(DLL<Entry>& entries, AuditResult& result) {
-    Walk(
-        entries, result, [](const Entry& e) { return e.type == Check && e.cleared == 0; },
-        CheckLine);
+    Walk(entries, result, AuditResult::Lines::Check,
+         [](const Entry& e) { return e.type == Check && e.cleared == 0; });
 }
 
 void ChecksBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result) {
-    Walk(entries, result, AmountWithin(IsCheck, from, to), CheckLine);
+    Walk(entries, result, AuditResult::Lines::Check, AmountWithin(IsCheck, from, to));
 }
 
 void WithdrawalsBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result) {
-    Walk(entries, result, AmountWithin(IsDebitType, from, to), WithdrawalAmountLine);
+    Walk(entries, result, AuditResult::Lines::WithdrawalAmount,
+         AmountWithin(IsDebitType, from, to));
 }
 
 void ChecksDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end, AuditResult& result) {
-    Walk(entries, result, DateWithin(IsCheck, start, end), CheckLine);
+    Walk(entries, result, AuditResult::Lines::Check, DateWithin(IsCheck, start, end));
 }
 
 void WithdrawalsDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end,
                              AuditResult& result) {
-    Walk(entries, result, DateWithin(IsDebitType, start, end), WithdrawalDateLine);
+    Walk(entries, result, AuditResult::Lines::WithdrawalDate, DateWithin(IsDebitType, start, end));
 }
 
 void FindByComment(DLL<Entry>& entries, std::string_view target, AuditResult& result) {
-    Walk(
-        entries, result,
-        [target](const Entry& e) { return CompareWithoutCase(e.comment.view(), target) == 0; },
-        CommentLine);
+    Walk(entries, result, AuditResult::Lines::Comment,
+         [target](const Entry& e) { return CompareWithoutCase(e.comment.view(), target) == 0; });
 }
 
 void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit) {
-    // The checks' numbers in list order, then the same grouped by number (list order within a
-    // group). Each check lists the other members of its group. Only the checks that share a
-    // number are copied, in a second walk, so that a large account costs little memory.
+    // The checks in list order, then the same grouped by number (list order within a group).
+    // Each check lists the other members of its group.
     struct Found {
-        std::int64_t value;
         std::int32_t position;
+        const Entry* entry;
     };
+    result.start(AuditResult::Lines::Check);
     std::vector<Found> checks;
-    const std::int32_t n = entries.count();
-    for (std::int32_t p = 1; p <= n; ++p) {
-        const Entry e = entries.Get(p);
-        if (e.type == Check)
-            checks.push_back({CheckNumberValue(e.checkNumber), p});
-    }
-    std::vector<std::pair<std::int64_t, std::uint32_t>> byNumber(checks.size());
-    for (std::uint32_t k = 0; k < checks.size(); ++k)
-        byNumber[k] = {checks[k].value, k};
+    std::vector<std::pair<std::int64_t, std::uint32_t>> byNumber;
+    std::int32_t p = 0;
+    entries.forEach([&](const Entry& e) {
+        ++p;
+        if (e.type != Check)
+            return;
+        byNumber.emplace_back(CheckNumberValue(e.checkNumber),
+                              static_cast<std::uint32_t>(checks.size()));
+        checks.push_back({p, &e});
+    });
     std::sort(byNumber.begin(), byNumber.end());
     // For each check sharing its number: where its group starts and ends in byNumber.
     constexpr std::uint32_t alone = std::numeric_limits<std::uint32_t>::max();
@@ -234,14 +275,6 @@ void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit
                                              static_cast<std::uint32_t>(end)};
         begin = end;
     }
-    // Positions ascend with k, so these reads walk the list once.
-    std::vector<std::uint32_t> slot(checks.size(), alone);
-    std::vector<Entry> shared;
-    for (std::size_t k = 0; k < checks.size(); ++k)
-        if (group[k].first != alone) {
-            slot[k] = static_cast<std::uint32_t>(shared.size());
-            shared.push_back(entries.Get(checks[k].position));
-        }
     for (std::uint32_t i = 0; i < checks.size(); ++i) {
         if (group[i].first == alone)
             continue;
@@ -253,49 +286,60 @@ void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit
                 result.markCut();
                 return;
             }
-            CheckLine(result.text(), shared[slot[j]]);
-            result.end(checks[j].position);
+            result.add(checks[j].position, *checks[j].entry);
         }
     }
 }
 
-void OrderByCheckNumber(DLL<Entry>& entries) {
-    const std::int32_t n = entries.count();
-    std::vector<Entry> list;
+namespace {
+
+// Each entry's check number value and whether it is a check, in list order.
+struct NumberedList {
     std::vector<std::int64_t> values;
-    list.reserve(static_cast<std::size_t>(n));
-    values.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t p = 1; p <= n; ++p) {
-        list.push_back(entries.Get(p));
-        values.push_back(CheckNumberValue(list.back().checkNumber));
-    }
-    const std::vector<std::size_t> order = ExchangeOrderPermutation(values, false);
-    for (std::int32_t p = 1; p <= n; ++p)
-        entries.Replace(p, list[order[static_cast<std::size_t>(p - 1)]]);
+    std::vector<bool> checks;
+};
+
+// Relinks the list in the exchange order of the check number values and returns the values
+// and kinds in list order from before the move, with the order itself.
+std::vector<std::size_t> OrderByCheckNumber(DLL<Entry>& entries, NumberedList& numbered) {
+    const auto n = static_cast<std::size_t>(entries.count());
+    numbered.values.reserve(n);
+    numbered.checks.reserve(n);
+    entries.forEach([&](const Entry& e) {
+        numbered.values.push_back(CheckNumberValue(e.checkNumber));
+        numbered.checks.push_back(e.type == Check);
+    });
+    std::vector<std::size_t> order = ExchangeOrderPermutation(numbered.values, false);
+    entries.Reorder(order);
+    return order;
+}
+
+} // namespace
+
+void OrderByCheckNumber(DLL<Entry>& entries) {
+    NumberedList numbered;
+    OrderByCheckNumber(entries, numbered);
 }
 
 void MissingChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit) {
-    OrderByCheckNumber(entries);
-    const std::int32_t n = entries.count();
-    if (n < 2)
-        return;
-    Entry previous = entries.Get(1);
-    for (std::int32_t p = 2; p <= n; ++p) {
-        const Entry next = entries.Get(p);
-        if (previous.type == Check && next.type == Check) {
-            const std::int64_t a = CheckNumberValue(previous.checkNumber);
-            const std::int64_t b = CheckNumberValue(next.checkNumber);
-            for (std::int64_t missing = a < b ? a + 1 : b; missing < b; ++missing) {
-                if (result.size() >= limit) {
-                    result.markCut();
-                    return;
-                }
-                result.text() += "No Record for Check Number ";
-                result.text() += std::to_string(missing);
-                result.end(0);
+    result.start(AuditResult::Lines::MissingNumber);
+    NumberedList numbered;
+    const std::vector<std::size_t> order = OrderByCheckNumber(entries, numbered);
+    // Neighbours in the new order, read from the small arrays rather than the entries.
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const std::size_t previous = order[k - 1];
+        const std::size_t next = order[k];
+        if (!numbered.checks[previous] || !numbered.checks[next])
+            continue;
+        const std::int64_t a = numbered.values[previous];
+        const std::int64_t b = numbered.values[next];
+        for (std::int64_t missing = a < b ? a + 1 : b; missing < b; ++missing) {
+            if (result.size() >= limit) {
+                result.markCut();
+                return;
             }
+            result.addMissing(missing);
         }
-        previous = next;
     }
 }
 

@@ -8,32 +8,52 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvane {
 
 // What a search found: for each hit the entry's position (0 for a missing check number, which
-// names no entry) and its line. The lines share one buffer: a large account can give hundreds
-// of thousands of them.
+// names no entry). A large account can give hundreds of thousands of hits, so the result keeps
+// only where each hit's entry lies and makes a line's text when it is asked for (a list box asks
+// only for the lines it shows). The entries must stay where they are while the result is read;
+// keep() holds an entry's lines as they are before a change to it.
 class AuditResult {
 public:
+    // How the lines of one search read.
+    enum class Lines : std::uint8_t {
+        Check,            // "Check: 101<tab>Amount: 12.34<tab>Description: Rent"
+        WithdrawalAmount, // "ATM Withdrawal<tab>Amount: 12.34<tab>Comments: Rent"
+        WithdrawalDate,   // "Check: n/a<tab>Amount: 12.34<tab>Transaction: ATM Withdrawal"
+        Comment,          // the label, amount, date and comment
+        MissingNumber,    // "No Record for Check Number 103"
+    };
+
     std::size_t size() const { return m_positions.size(); }
     bool empty() const { return m_positions.empty(); }
     std::int32_t position(std::size_t hit) const { return m_positions[hit]; }
-    std::string_view line(std::size_t hit) const;
+    std::string line(std::size_t hit) const;
     // True when the search stopped at its line limit with more to list.
     bool cut() const { return m_cut; }
 
-    // Building: append the line's text to text(), then end() it with its position.
-    std::string& text() { return m_text; }
-    void end(std::int32_t position);
+    // Building: start() empties the result and sets how its lines read; then each hit is
+    // added in list order.
+    void start(Lines lines);
+    void add(std::int32_t position, const Entry& entry);
+    void addMissing(std::int64_t number);
     void markCut() { m_cut = true; }
-    void clear();
+    void clear() { start(Lines::Check); }
+
+    // Holds the lines of the entry at this hit as they read now, so that changing the entry
+    // afterwards leaves them as they are (a list box keeps the texts it was given).
+    void keep(std::size_t hit);
 
 private:
+    Lines m_lines = Lines::Check;
     std::vector<std::int32_t> m_positions;
-    std::vector<std::size_t> m_ends;
-    std::string m_text;
+    std::vector<const Entry*> m_entries;
+    std::vector<std::int64_t> m_missing;
+    std::vector<std::pair<const Entry*, Entry>> m_kept;
     bool m_cut = false;
 };
 

@@ -13,7 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,9 +36,9 @@ namespace {
 
 QStringList ListLines(QWidget* dialog) {
     QStringList lines;
-    auto* list = Control<QListWidget>(dialog, Form::kIdList);
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text();
+    auto* list = Control<QListView>(dialog, Form::kIdList);
+    for (int i = 0; list && i < list->model()->rowCount(); ++i)
+        lines << list->model()->index(i, 0).data().toString();
     return lines;
 }
 
@@ -133,9 +133,8 @@ TEST_F(AuditWindowTest, AnUnclearedCheckOpenedByDoubleClickIsChangedAndSortedBac
         Click(d, Form::kIdUncleared);
         EXPECT_EQ(ListLines(d), (QStringList{"Check: 102\tAmount: 23.45\tDescription: Grocer",
                                              "Check: 105\tAmount: 40.00\tDescription: Gas"}));
-        auto* list = Control<QListWidget>(d, Form::kIdList);
-        QListWidgetItem* item = list->item(1);
-        const QPoint at = list->visualItemRect(item).center();
+        auto* list = Control<QListView>(d, Form::kIdList);
+        const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
         QTimer::singleShot(0, d, [list, at] {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

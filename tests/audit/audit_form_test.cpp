@@ -336,6 +336,8 @@ TEST_F(AuditFormTest, ModifyOpensTheSelectedEntryAndReplacesIt) {
     });
     EXPECT_EQ(shown.checkNumber, std::string_view("012"));
     EXPECT_EQ(entries.Get(9).amount, std::string_view("1001"));
+    EXPECT_EQ(form->line(1), CheckLine("012", "10.01", "Books"))
+        << "the list keeps showing the entry as it was found";
     EXPECT_EQ(entries.Get(9).cleared, 1);
     EXPECT_EQ(form->accepted(), 1);
 

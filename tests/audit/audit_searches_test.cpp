@@ -43,6 +43,29 @@ TEST(AuditSearches, DuplicatesStopAtTheLimitAndSaySo) {
     EXPECT_TRUE(cut.cut());
 }
 
+TEST(AuditSearches, AKeptEntryKeepsEveryLineItAppearsIn) {
+    DLL<Entry> entries;
+    for (const char* number : {"7", "007", "7x"})
+        entries.Insert(entries.count(), MakeEntry(Check, number, "1", "1", "2026", "a", "100"));
+    AuditResult result;
+    DuplicateChecks(entries, result);
+    ASSERT_EQ(result.size(), 6u);
+    // The check at position 2 is listed by the first and the third check.
+    ASSERT_EQ(result.position(0), 2);
+    ASSERT_EQ(result.position(5), 2);
+    result.keep(0);
+    Entry changed = entries.Get(2);
+    changed.comment = "changed";
+    entries.Replace(2, changed);
+    EXPECT_EQ(result.line(0), "Check: 007\tAmount: 1.00\tDescription: a");
+    EXPECT_EQ(result.line(5), "Check: 007\tAmount: 1.00\tDescription: a");
+    // Lines are made from the entries where they lie: one not kept shows its change.
+    changed = entries.Get(3);
+    changed.comment = "later";
+    entries.Replace(3, changed);
+    EXPECT_EQ(result.line(1), "Check: 7x\tAmount: 1.00\tDescription: later");
+}
+
 TEST(AuditSearches, AHugeGroupOfNumberlessChecksNeitherFreezesNorFillsMemory) {
     // 20,000 checks without digits would give almost 400 million lines.
     ScriptedHost host;

@@ -137,3 +137,27 @@ TEST(DLL, ClearAndDestroyFreeEveryNode) {
     other.Insert(0, 7);
     EXPECT_EQ(other.Get(1), 7);
 }
+
+TEST(DLL, ReorderRelinksTheNodesWithoutMovingTheElements) {
+    DLL<int> list;
+    for (int i = 1; i <= 6; ++i)
+        list.Insert(list.count(), i);
+    std::vector<const int*> where;
+    list.forEach([&](const int& element) { where.push_back(&element); });
+    list.Seek(4); // a cursor left inside the list must not survive the relinking
+    list.Reorder({5, 0, 3, 1, 4, 2});
+    EXPECT_EQ(ToVector(list), (std::vector<int>{6, 1, 4, 2, 5, 3}));
+    std::vector<const int*> after;
+    list.forEach([&](const int& element) { after.push_back(&element); });
+    EXPECT_EQ(after, (std::vector<const int*>{where[5], where[0], where[3], where[1], where[4],
+                                              where[2]}));
+    EXPECT_EQ(list.Get(3), 4);
+    EXPECT_EQ(list.Get(6), 3);
+    std::vector<int> backwards;
+    for (std::int32_t p = list.count(); p >= 1; --p)
+        backwards.push_back(list.Get(p));
+    EXPECT_EQ(backwards, (std::vector<int>{3, 5, 2, 4, 1, 6}));
+    list.Insert(list.count(), 7);
+    list.Remove(1);
+    EXPECT_EQ(ToVector(list), (std::vector<int>{1, 4, 2, 5, 3, 7}));
+}
