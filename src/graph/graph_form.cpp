@@ -159,8 +159,6 @@ bool GraphForm::press(int buttonId) {
     return true;
 }
 
-// With no target the graph is checked as drawing would check it, and the screen draws it
-// when it repaints the graph area.
 void GraphForm::build(int kind) {
     m_builtKind = kind;
     m_builtRange = range();
@@ -170,6 +168,8 @@ void GraphForm::build(int kind) {
         m_slices = BuildPie(kind, m_entries, m_builtRange);
 }
 
+// With no target the graph is checked as drawing would check it, and the screen draws it
+// when it repaints the graph area.
 bool GraphForm::drawGraph(int kind, Canvas* target, int width, int height) {
     build(kind);
     if (IsLineGraph(kind)) {
