@@ -47,15 +47,18 @@ struct Plot {
 // was drawn between, so only the last mark at each place is drawn. Walking the points
 // backwards over a bitmap of the target finds them in linear time; a huge target (a printer
 // page) or a handful of points draws them all.
-std::vector<bool> LastMarks(const std::vector<int>& xs, const std::vector<int>& ys, int width,
-                            int height) {
+void FindLastMarks(LineGraphWork& work, int width, int height) {
+    const std::vector<int>& xs = work.xs;
+    const std::vector<int>& ys = work.ys;
     const std::size_t n = xs.size();
-    std::vector<bool> last(n, true);
+    std::vector<bool>& last = work.lastMark;
+    last.assign(n, true);
     const std::int64_t cells = static_cast<std::int64_t>(width) * height;
     if (width <= 0 || height <= 0 || cells > 16'000'000 ||
         static_cast<std::int64_t>(n) < cells / 64)
-        return last;
-    std::vector<bool> seen(static_cast<std::size_t>(cells), false);
+        return;
+    std::vector<bool>& seen = work.covered;
+    seen.assign(static_cast<std::size_t>(cells), false);
     for (std::size_t k = n; k-- > 0;) {
         if (xs[k] < 0 || ys[k] < 0 || xs[k] >= width || ys[k] >= height)
             continue;
@@ -64,42 +67,51 @@ std::vector<bool> LastMarks(const std::vector<int>& xs, const std::vector<int>& 
         last[k] = !seen[cell];
         seen[cell] = true;
     }
-    return last;
 }
 
 void DrawPoints(Canvas& canvas, const Plot& plot, const std::vector<Balances>& points,
-                const std::vector<GraphDate>& dates, const std::vector<std::size_t>& order,
-                std::int64_t span, Cents shift, Cents deficit, Cents range, int targetWidth,
-                int targetHeight) {
-    const std::int64_t firstDay = DayNumber(dates[order.front()]);
+                LineGraphWork& work, const std::vector<std::uint32_t>& order, std::int64_t span,
+                Cents shift, Cents deficit, Cents range, int targetWidth, int targetHeight) {
+    const std::int64_t firstDay = work.days[order.front()];
     const std::size_t n = order.size();
-    std::vector<int> xs(n), ys(n);
+    std::vector<int>& xs = work.xs;
+    std::vector<int>& ys = work.ys;
+    xs.resize(n);
+    ys.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const Balances& p = points[order[k]];
-        const std::int64_t c = DayNumber(dates[order[k]]) - firstDay;
+        const std::uint32_t i = order[k];
+        const std::int64_t c = work.days[i] - firstDay;
         xs[k] = plot.leftMargin + static_cast<int>(plot.width * c / span);
         if (range <= 0) {
             ys[k] = plot.base; // every value the same: they lie on the base line
         } else {
             const double above =
-                static_cast<double>(p.value - shift) + static_cast<double>(deficit);
+                static_cast<double>(points[i].value - shift) + static_cast<double>(deficit);
             ys[k] = static_cast<int>(plot.base - plot.height * above / static_cast<double>(range));
         }
     }
-    const std::vector<bool> last = LastMarks(xs, ys, targetWidth, targetHeight);
+    if (work.drawHidden)
+        work.lastMark.assign(n, true);
+    else
+        FindLastMarks(work, targetWidth, targetHeight);
+    const std::vector<bool>& last = work.lastMark;
     const Pen markPen{kBlue, 1, LineStyle::Solid};
     auto mark = [&](std::size_t k) {
         if (last[k])
             canvas.ellipse({xs[k] - 3, ys[k] - 3, xs[k] + 3, ys[k] + 3}, markPen, kBlue);
     };
+    // A mark covers the square two pixels around its point: a line that stays in the square
+    // of its end point is covered by the mark drawn there next (or by a later one at the same
+    // place). Many points to a pixel column are mostly such short lines.
+    auto hidden = [&](std::size_t from, std::size_t to) {
+        return !work.drawHidden && std::abs(xs[to] - xs[from]) <= 2 &&
+               std::abs(ys[to] - ys[from]) <= 2;
+    };
     mark(0);
-    std::size_t previous = 0;
     for (std::size_t k = 1; k < n; ++k) {
-        // A line to the place of the point before is covered by the mark there.
-        if (xs[k] != xs[previous] || ys[k] != ys[previous])
-            canvas.line(xs[previous], ys[previous], xs[k], ys[k], kPlainPen);
+        if (!hidden(k - 1, k))
+            canvas.line(xs[k - 1], ys[k - 1], xs[k], ys[k], kPlainPen);
         mark(k);
-        previous = k;
     }
 }
 
@@ -184,20 +196,39 @@ std::int64_t SeriesSpan(const std::vector<Balances>& points) {
 }
 
 LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
-                              const std::vector<Balances>& points, Cents deficit) {
+                              const std::vector<Balances>& points, Cents deficit,
+                              LineGraphWork* givenWork) {
     ClearTarget(canvas, width, height);
     const std::size_t n = points.size();
     if (n < 2)
         return LineGraphResult::Drawn;
+    LineGraphWork ownWork;
+    LineGraphWork& work = givenWork ? *givenWork : ownWork;
 
+    work.values.resize(n);
+    work.dateKeys.resize(n);
+    work.days.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        work.values[i] = points[i].value;
+        // Points come a few to a day: a date as the one before is not read again.
+        if (i > 0 && SameDate(points[i], points[i - 1])) {
+            work.dateKeys[i] = work.dateKeys[i - 1];
+            work.days[i] = work.days[i - 1];
+            continue;
+        }
+        const GraphDate date = DateOf(points[i]);
+        work.dateKeys[i] = Ordinal(date);
+        work.days[i] = DayNumber(date);
+    }
     // Ascending by value: the first is the minimum, the last the maximum. Then by date; the
-    // order of points on one date comes from the order by value.
-    std::vector<std::int64_t> keys(n);
-    for (std::size_t i = 0; i < n; ++i)
-        keys[i] = points[i].value;
-    const std::vector<std::size_t> byValue = ExchangeOrderPermutation(keys, false);
+    // order of points on one date comes from the order by value. A series built in date order
+    // needs no sorting for its date groups.
+    const std::vector<std::uint32_t>& byValue =
+        work.byValue.permutation(work.values.data(), n, false);
     const Cents minimum = points[byValue.front()].value;
     const Cents maximum = points[byValue.back()].value;
+    const std::vector<std::uint32_t>& order =
+        work.byDate.permutation(work.dateKeys.data(), n, false, byValue.data());
 
     const int h = canvas.fontHeight();
     Plot plot;
@@ -207,16 +238,9 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
     const int bottomMargin = 4 * h + 2;
     Cents range = AddCents(maximum, deficit);
 
-    std::vector<GraphDate> dates(n);
-    for (std::size_t i = 0; i < n; ++i)
-        dates[i] = DateOf(points[i]);
-    // Keys by point, so that a series built in date order needs no sorting for its groups.
-    for (std::size_t i = 0; i < n; ++i)
-        keys[i] = Ordinal(dates[i]);
-    const std::vector<std::size_t> order = ExchangeOrderPermutation(keys, false, &byValue);
     const Balances& first = points[order.front()];
     const Balances& last = points[order.back()];
-    const std::int64_t span = DayCount(dates[order.front()], dates[order.back()]);
+    const std::int64_t span = work.days[order.back()] - work.days[order.front()];
     if (span <= 0)
         return LineGraphResult::SameDates;
 
@@ -241,7 +265,7 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
             range = Difference(range, minimum);
         }
     }
-    DrawPoints(canvas, plot, points, dates, order, span, shift, deficit, range, width, height);
+    DrawPoints(canvas, plot, points, work, order, span, shift, deficit, range, width, height);
 
     if (deficit > 0 && range > 0) {
         const int y = static_cast<int>(plot.base - plot.height * static_cast<double>(deficit) /

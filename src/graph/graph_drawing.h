@@ -2,6 +2,7 @@
 
 #include "graph/graph_series.h"
 #include "graph/pie_series.h"
+#include "model/exchange_order.h"
 
 #include <string>
 #include <vector>
@@ -18,12 +19,28 @@ enum class LineGraphResult { Drawn, SameDates };
 // Days from the earliest to the latest point; 0 refuses the graph.
 std::int64_t SeriesSpan(const std::vector<Balances>& points);
 
+// The working lists of a line drawing, kept between drawings so that drawing a graph again
+// (every repaint of the dialog) allocates nothing.
+struct LineGraphWork {
+    ExchangeOrderWork byValue;
+    ExchangeOrderWork byDate;
+    std::vector<std::int64_t> values;   // per point
+    std::vector<std::int64_t> dateKeys; // per point, the date as yyyymmdd
+    std::vector<std::int64_t> days;     // per point, the day number
+    std::vector<int> xs, ys;            // per point in drawing order
+    std::vector<bool> lastMark;         // per point in drawing order
+    std::vector<bool> covered;          // per pixel of the target
+    // Draws the marks and lines that later ones cover as well (a test compares the pictures).
+    bool drawHidden = false;
+};
+
 // Draws a line graph of at least two points on any canvas of the given size, from its top-left
 // corner: the area cleared, both axes, the points joined in date order and marked, the dotted
 // zero line when the balance went below zero, ticks and labels. SameDates when the points
-// share one date: only the cleared area is drawn then.
+// share one date: only the cleared area is drawn then. work may be null.
 LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
-                              const std::vector<Balances>& points, Cents deficit);
+                              const std::vector<Balances>& points, Cents deficit,
+                              LineGraphWork* work = nullptr);
 
 // The legend's label of a debits or credits slice ("Check ", "Deposits ", ...).
 std::string_view SliceTypeLabel(std::int32_t type);

@@ -159,11 +159,21 @@ bool GraphForm::press(int buttonId) {
     return true;
 }
 
+void GraphForm::build(int kind) {
+    m_builtKind = kind;
+    m_builtRange = range();
+    if (IsLineGraph(kind))
+        BuildSeries(kind, m_entries, m_startingBalance, m_builtRange, m_series);
+    else
+        m_slices = BuildPie(kind, m_entries, m_builtRange);
+}
+
 // With no target the graph is checked as drawing would check it, and the screen draws it
 // when it repaints the graph area.
 bool GraphForm::drawGraph(int kind, Canvas* target, int width, int height) {
+    build(kind);
     if (IsLineGraph(kind)) {
-        Series series = BuildSeries(kind, m_entries, m_startingBalance, range());
+        const Series& series = m_series;
         if (series.points.empty()) {
             m_host.messageBox(kNoData, "No Data");
             return false;
@@ -174,9 +184,10 @@ bool GraphForm::drawGraph(int kind, Canvas* target, int width, int height) {
         }
         m_current = kind;
         m_title = GraphTitle(kind);
-        const bool sameDates = target ? DrawLineGraph(*target, width, height, series.points,
-                                                      series.deficit) == LineGraphResult::SameDates
-                                      : SeriesSpan(series.points) <= 0;
+        const bool sameDates =
+            target ? DrawLineGraph(*target, width, height, series.points, series.deficit,
+                                   &m_work) == LineGraphResult::SameDates
+                   : SeriesSpan(series.points) <= 0;
         if (sameDates) {
             m_host.messageBox("The first and last dates for all of the transactions of this type "
                               "are the same.  Can't graph.",
@@ -186,7 +197,7 @@ bool GraphForm::drawGraph(int kind, Canvas* target, int width, int height) {
         }
         return true;
     }
-    std::vector<PieStruct> slices = BuildPie(kind, m_entries, range());
+    const std::vector<PieStruct>& slices = m_slices;
     if (slices.empty()) {
         m_host.messageBox(kNoData, "No Data");
         return false;
@@ -199,11 +210,12 @@ bool GraphForm::drawGraph(int kind, Canvas* target, int width, int height) {
 }
 
 void GraphForm::paintGraphArea(Canvas& canvas, int width, int height) {
+    if (m_current != NoGraph && (m_builtKind != m_current || !(m_builtRange == range())))
+        build(m_current);
     if (IsLineGraph(m_current)) {
-        Series series = BuildSeries(m_current, m_entries, m_startingBalance, range());
-        DrawLineGraph(canvas, width, height, series.points, series.deficit);
+        DrawLineGraph(canvas, width, height, m_series.points, m_series.deficit, &m_work);
     } else if (IsPieGraph(m_current)) {
-        DrawPie(canvas, width, height, BuildPie(m_current, m_entries, range()), m_current);
+        DrawPie(canvas, width, height, m_slices, m_current);
     } else {
         canvas.fillRect({0, 0, width, height}, kWhite);
         canvas.frameRect({0, 0, width, height}, Pen{});

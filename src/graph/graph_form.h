@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/graph_drawing.h"
 #include "graph/graph_series.h"
 
 #include <functional>
@@ -86,6 +87,7 @@ private:
         std::string month, day, year; // year with four digits
     };
     bool drawGraph(int kind, Canvas* target, int width, int height);
+    void build(int kind);
     void showStored(int fieldId);
 
     Host& m_host;
@@ -98,6 +100,15 @@ private:
     Canvas* m_printCanvas = nullptr;
     int m_printWidth = 0;
     int m_printHeight = 0;
+
+    // The graph last built: a press builds it once, and the paints that follow draw it again
+    // while its kind and range are the current ones (the entries do not change while the form
+    // lives). The drawing's working lists are kept as well.
+    int m_builtKind = NoGraph;
+    DateRange m_builtRange;
+    Series m_series;
+    std::vector<PieStruct> m_slices;
+    LineGraphWork m_work;
 };
 
 } // namespace corvane

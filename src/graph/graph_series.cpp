@@ -37,12 +37,30 @@ std::string_view GraphTitle(int kind) {
     }
 }
 
+namespace {
+
+// A date field's number: the common all-digit text read at once, anything else as ParseInt
+// reads it. Every entry's date is read for each graph.
+int DateNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9)
+        return ParseInt(text);
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return ParseInt(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 GraphDate DateOf(const Balances& point) {
-    return {ParseInt(point.day), ParseInt(point.month), ParseInt(point.year)};
+    return {DateNumber(point.day), DateNumber(point.month), DateNumber(point.year)};
 }
 
 GraphDate DateOf(const Entry& entry) {
-    return {ParseInt(entry.day), ParseInt(entry.month), ParseInt(entry.year)};
+    return {DateNumber(entry.day), DateNumber(entry.month), DateNumber(entry.year)};
 }
 
 namespace {
@@ -80,14 +98,24 @@ bool DateRange::contains(const Entry& entry) const {
 
 Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range) {
     Series series;
+    BuildSeries(kind, entries, startingBalance, range, series);
+    return series;
+}
+
+void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range,
+                 Series& series) {
+    series.points.clear();
+    series.deficit = 0;
     if (!IsLineGraph(kind))
-        return series;
+        return;
     const std::int64_t first = Ordinal(range.start), last = Ordinal(range.end);
     Cents balance = startingBalance;
     if (kind == BalanceGraph)
         series.points.reserve(static_cast<std::size_t>(entries.count()));
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        const Entry& e = entries.Get(p);
+    const Entry* previous = nullptr; // the last entry whose date was read
+    std::int64_t date = 0;
+    // Read where they lie: a copy of every entry cost as much as the rest of the walk.
+    entries.forEach([&](const Entry& e) {
         const Cents amount = AmountCents(e.amount);
         if (kind == BalanceGraph) {
             if (IsDebitType(e.type))
@@ -96,10 +124,13 @@ Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const D
                 balance = AddCents(balance, amount);
         }
         if (!Takes(kind, e.type, amount))
-            continue;
-        const std::int64_t date = Ordinal(DateOf(e));
+            return;
+        // Entries come a few to a day: a date as the one before is not read again.
+        if (!previous || !SameDate(*previous, e))
+            date = Ordinal(DateOf(e));
+        previous = &e;
         if (date < first || date > last)
-            continue;
+            return;
         Balances point;
         point.month = e.month;
         point.day = e.day;
@@ -112,8 +143,7 @@ Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const D
             series.deficit = std::max(series.deficit, magnitude);
         }
         series.points.push_back(point);
-    }
-    return series;
+    });
 }
 
 } // namespace corvane

@@ -42,12 +42,26 @@ struct Balances {
 
 GraphDate DateOf(const Balances& point);
 GraphDate DateOf(const Entry& entry);
+// Whether the two carry the same date texts (compared here: a library call per field cost
+// more than the comparison).
+template <typename A, typename B> bool SameDate(const A& a, const B& b) {
+    auto same = [](std::string_view x, std::string_view y) {
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    };
+    return same(a.day, b.day) && same(a.month, b.month) && same(a.year, b.year);
+}
 
 // Both ends included; dates compare by their numeric values.
 struct DateRange {
     GraphDate start;
     GraphDate end;
     bool contains(const Entry& entry) const;
+    bool operator==(const DateRange&) const = default;
 };
 
 struct Series {
@@ -60,5 +74,8 @@ struct Series {
 // The points of a line graph, in list order. The running balance goes over every entry, in
 // the range or not.
 Series BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range);
+// The same into a series kept between builds, whose room is reused.
+void BuildSeries(int kind, DLL<Entry>& entries, Cents startingBalance, const DateRange& range,
+                 Series& series);
 
 } // namespace corvane

@@ -56,13 +56,12 @@ std::vector<PieStruct> BuildPie(int kind, DLL<Entry>& entries, const DateRange& 
     // Slices by their type or payee: a search per entry would cost n times the slices.
     std::unordered_map<std::string_view, std::size_t> payeeSlice;
     std::deque<std::string> payees; // the map's keys live here
-    for (std::int32_t p = 1; p <= entries.count(); ++p) {
-        const Entry& e = entries.Get(p);
+    entries.forEach([&](const Entry& e) {
         if (!Takes(kind, e.type))
-            continue;
+            return;
         const Cents amount = AmountCents(e.amount);
         if (amount <= 0 || !range.contains(e))
-            continue;
+            return;
         std::size_t* found = nullptr;
         std::size_t index = 0;
         std::string_view label = e.comment.view();
@@ -83,7 +82,7 @@ std::vector<PieStruct> BuildPie(int kind, DLL<Entry>& entries, const DateRange& 
             slice.amount = AddCents(slice.amount, amount);
             if (kind != PayeePie)
                 slice.label = e.comment;
-            continue;
+            return;
         }
         PieStruct slice;
         slice.key = e.type;
@@ -94,7 +93,7 @@ std::vector<PieStruct> BuildPie(int kind, DLL<Entry>& entries, const DateRange& 
             payees.emplace_back(label);
             payeeSlice.emplace(payees.back(), slices.size() - 1);
         }
-    }
+    });
     if (kind == PayeePie)
         OrderPayees(slices);
     return slices;

@@ -353,6 +353,7 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
     }
 
     bool plain = false;
+    Entry parsed;
     while (in.readLine(line, kAccountLineKeep, &terminated, &plain)) {
         // Blank lines hold nothing; the entries after one are still read.
         if (line.empty())
@@ -373,7 +374,8 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
             continue;
         }
         if (plain) {
-            ParsePlainEntryLine(line, in.roomAt(line), entries.InsertNew(0));
+            ParsePlainEntryLine(line, in.roomAt(line), parsed); // sets every field
+            entries.Insert(0, parsed);
         } else {
             entries.Insert(0, StorableEntry(ParseEntryLine(line)));
         }

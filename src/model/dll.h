@@ -94,29 +94,12 @@ public:
     // Inserts after the element at position: 0 puts it first, count() appends.
     void Insert(std::int32_t position, const T& element) {
         Seek(position);
-        Node* node = allocate();
-        node->prev = m_cursor;
-        node->element = element;
-        node->next = m_cursor->next;
-        m_cursor->next->prev = node;
-        m_cursor->next = node;
-        ++m_count;
-    }
-
-    // The same for an element to be filled in where it lies: inserts a default element after
-    // position and returns it.
-    T& InsertNew(std::int32_t position) {
-        Seek(position);
-        bool fresh = false;
-        Node* node = allocate(&fresh);
-        if (!fresh)
-            node->element = T{};
+        Node* node = allocate(element);
         node->prev = m_cursor;
         node->next = m_cursor->next;
         m_cursor->next->prev = node;
         m_cursor->next = node;
         ++m_count;
-        return node->element;
     }
 
     void Remove(std::int32_t position) {
@@ -253,10 +236,11 @@ private:
     // the next insert: one allocation per block instead of one per element. The blocks go
     // with the list. Small blocks come from the heap, warm; once the list holds a large block's
     // worth of nodes, it grows by large blocks (see AllocateLarge).
-    Node* allocate(bool* fresh = nullptr) {
+    Node* allocate(const T& element) {
         if (m_free) {
             Node* node = m_free;
             m_free = node->next;
+            node->element = element;
             return node;
         }
         if (m_blocks.empty() || m_blockUsed == m_blocks.back().capacity) {
@@ -273,9 +257,7 @@ private:
             m_blockUsed = 0;
         }
         // Nodes are made as they are first needed, so a large block's pages are touched in turn.
-        if (fresh)
-            *fresh = true;
-        return new (&m_blocks.back().nodes[m_blockUsed++]) Node;
+        return new (&m_blocks.back().nodes[m_blockUsed++]) Node{nullptr, element, nullptr};
     }
     void release(Node* node) {
         node->next = m_free;

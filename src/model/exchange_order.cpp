@@ -1,202 +1,254 @@
 #include "model/exchange_order.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 namespace corvane {
 
 namespace {
 
-// Counts over 0..n-1 with prefix sums and a search for the k-th counted position.
-class Fenwick {
-public:
-    explicit Fenwick(std::size_t n) : m_tree(n + 1, 0) {}
+// Counts over positions 0..size-2 of a Fenwick tree held in `tree` (tree[0] unused).
+void FenwickAdd(std::vector<std::int32_t>& tree, std::size_t position, std::int32_t delta) {
+    for (std::size_t i = position + 1; i < tree.size(); i += i & (~i + 1))
+        tree[i] += delta;
+}
 
-    // Every position counted once, built in linear time.
-    void fillOnes() {
-        for (std::size_t i = 1; i < m_tree.size(); ++i) {
-            m_tree[i] += 1;
-            std::size_t parent = i + (i & (~i + 1));
-            if (parent < m_tree.size())
-                m_tree[parent] += m_tree[i];
-        }
-    }
-    void add(std::size_t position, std::int32_t delta) {
-        for (std::size_t i = position + 1; i < m_tree.size(); i += i & (~i + 1))
-            m_tree[i] += delta;
-    }
-    // Sum over the positions below `end`.
-    std::int64_t before(std::size_t end) const {
-        std::int64_t sum = 0;
-        for (std::size_t i = end; i > 0; i -= i & (~i + 1))
-            sum += m_tree[i];
-        return sum;
-    }
-    // The position holding the k-th count (k from 1).
-    std::size_t kth(std::int64_t k) const {
-        std::size_t position = 0;
-        std::size_t step = 1;
-        while (step * 2 < m_tree.size())
-            step *= 2;
-        for (; step > 0; step /= 2) {
-            std::size_t next = position + step;
-            if (next < m_tree.size() && m_tree[next] < k) {
-                position = next;
-                k -= m_tree[next];
-            }
-        }
-        return position;
-    }
+// Sum over the positions below `end`.
+std::uint32_t FenwickBefore(const std::vector<std::int32_t>& tree, std::size_t end) {
+    std::int64_t sum = 0;
+    for (std::size_t i = end; i > 0; i -= i & (~i + 1))
+        sum += tree[i];
+    return static_cast<std::uint32_t>(sum);
+}
 
-private:
-    std::vector<std::int32_t> m_tree;
-};
-
-// Where elements inserted one by one at the given indices (each at most the count so far) end
-// up: replayed backwards, the last keeps its index and each earlier one takes the free slot at
-// its index among those left. Returns, per slot, the number of the element in it.
-void PlaceInsertions(const std::int64_t* place, std::size_t count, std::size_t* slotOf) {
-    if (count <= 64) {
-        std::vector<std::size_t> list;
-        list.reserve(count);
-        for (std::size_t k = 0; k < count; ++k)
-            list.insert(list.begin() + place[k], k);
-        std::copy(list.begin(), list.end(), slotOf);
-        return;
-    }
-    Fenwick free(count);
-    free.fillOnes();
-    for (std::size_t k = count; k-- > 0;) {
-        const std::size_t s = free.kth(place[k] + 1);
-        free.add(s, -1);
-        slotOf[s] = k;
+// Every position counted once, built in linear time.
+void FenwickFillOnes(std::vector<std::int32_t>& tree, std::size_t count) {
+    tree.assign(count + 1, 0);
+    for (std::size_t i = 1; i < tree.size(); ++i) {
+        tree[i] += 1;
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent < tree.size())
+            tree[parent] += tree[i];
     }
 }
 
-// Least significant digit first, 16 bits at a time; a digit that all keys share is skipped.
-void SortByKey(std::vector<std::pair<std::int64_t, std::size_t>>& items) {
-    const std::size_t n = items.size();
-    if (n < 256) {
-        std::sort(items.begin(), items.end());
-        return;
+// The position holding the k-th count (k from 1).
+std::size_t FenwickKth(const std::vector<std::int32_t>& tree, std::int64_t k) {
+    std::size_t position = 0;
+    std::size_t step = std::bit_floor(tree.size() - 1);
+    for (; step > 0; step /= 2) {
+        const std::size_t next = position + step;
+        if (next < tree.size() && tree[next] < k) {
+            position = next;
+            k -= tree[next];
+        }
     }
-    auto bits = [](std::int64_t k) { return static_cast<std::uint64_t>(k) ^ (1ULL << 63); };
-    std::vector<std::pair<std::int64_t, std::size_t>> other(n);
-    std::vector<std::size_t> count(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const auto& item : items)
-            ++count[(bits(item.first) >> shift) & 0xFFFF];
-        if (count[(bits(items[0].first) >> shift) & 0xFFFF] == n)
+    return position;
+}
+
+constexpr unsigned kDigitBits = 11;
+
+// Least significant digit first over bits [from, to) of the items; a digit all items share is
+// skipped. `spare` is the other half of the sort.
+void RadixSort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare, unsigned from,
+               unsigned to) {
+    const std::size_t n = items.size();
+    spare.resize(n);
+    std::array<std::uint32_t, 1U << kDigitBits> count;
+    constexpr std::uint64_t mask = (1U << kDigitBits) - 1;
+    for (unsigned shift = from; shift < to; shift += kDigitBits) {
+        count.fill(0);
+        for (std::uint64_t item : items)
+            ++count[(item >> shift) & mask];
+        if (count[(items[0] >> shift) & mask] == n)
             continue;
-        std::size_t total = 0;
-        for (std::size_t& c : count) {
-            const std::size_t here = c;
+        std::uint32_t total = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
             c = total;
             total += here;
         }
-        for (const auto& item : items)
-            other[count[(bits(item.first) >> shift) & 0xFFFF]++] = item;
-        items.swap(other);
+        for (std::uint64_t item : items)
+            spare[count[(item >> shift) & mask]++] = item;
+        items.swap(spare);
     }
 }
 
 } // namespace
+
+// Positions in ascending key order, and the key groups: the group of each position and the
+// first slot of each group. Keys are sorted as small packed words (key above position) when
+// their range leaves room for the position, which it nearly always does.
+void ExchangeOrderWork::groupByKey(const std::int64_t* keys, std::size_t n, bool descending) {
+    auto key = [&](std::size_t i) { return descending ? ~keys[i] : keys[i]; };
+    m_groupOf.resize(n);
+    m_result.resize(n); // positions in ascending key order, for now
+    m_groupStart.clear();
+    auto put = [&](std::size_t i, std::uint32_t position, bool newGroup) {
+        if (newGroup)
+            m_groupStart.push_back(static_cast<std::uint32_t>(i));
+        m_result[i] = position;
+        m_groupOf[position] = static_cast<std::uint32_t>(m_groupStart.size() - 1);
+    };
+
+    std::int64_t lowest = key(0), highest = key(0);
+    bool ascending = true;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::int64_t k = key(i);
+        ascending = ascending && key(i - 1) <= k;
+        lowest = std::min(lowest, k);
+        highest = std::max(highest, k);
+    }
+    if (ascending) {
+        for (std::size_t i = 0; i < n; ++i)
+            put(i, static_cast<std::uint32_t>(i), i == 0 || key(i - 1) < key(i));
+        return;
+    }
+
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(highest) - static_cast<std::uint64_t>(lowest);
+    const unsigned positionBits = static_cast<unsigned>(std::bit_width(n - 1));
+    const unsigned keyBits = static_cast<unsigned>(std::bit_width(span));
+    if (positionBits + keyBits <= 64) {
+        m_packed.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            m_packed[i] = ((static_cast<std::uint64_t>(key(i)) - static_cast<std::uint64_t>(lowest))
+                           << positionBits) |
+                          i;
+        if (n < 256)
+            std::sort(m_packed.begin(), m_packed.end());
+        else
+            RadixSort(m_packed, m_spare, positionBits, positionBits + keyBits);
+        const std::uint64_t positionMask = (std::uint64_t{1} << positionBits) - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            put(i, static_cast<std::uint32_t>(m_packed[i] & positionMask),
+                i == 0 || (m_packed[i - 1] >> positionBits) != (m_packed[i] >> positionBits));
+        }
+        return;
+    }
+    m_pairs.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        m_pairs[i] = {key(i), static_cast<std::uint32_t>(i)};
+    std::sort(m_pairs.begin(), m_pairs.end());
+    for (std::size_t i = 0; i < n; ++i) {
+        put(i, m_pairs[i].second, i == 0 || m_pairs[i - 1].first != m_pairs[i].first);
+    }
+}
+
+// Where elements inserted one by one at the given indices (each at most the count so far) end
+// up, as m_slotOf: per slot, the number of the element in it. Replayed backwards, the last
+// keeps its index and each earlier one takes the free slot at its index among those left.
+void ExchangeOrderWork::placeInsertions(const std::uint32_t* place, std::size_t count) {
+    m_slotOf.resize(count);
+    if (count <= 64) {
+        for (std::size_t k = 0; k < count; ++k) {
+            std::copy_backward(m_slotOf.begin() + place[k], m_slotOf.begin() + k,
+                               m_slotOf.begin() + k + 1);
+            m_slotOf[place[k]] = static_cast<std::uint32_t>(k);
+        }
+        return;
+    }
+    FenwickFillOnes(m_free, count);
+    for (std::size_t k = count; k-- > 0;) {
+        const std::size_t s = FenwickKth(m_free, std::int64_t{place[k]} + 1);
+        FenwickAdd(m_free, s, -1);
+        m_slotOf[s] = static_cast<std::uint32_t>(k);
+    }
+}
 
 // After the first row, row i carries element i into the ordered prefix: it lands at the end of
 // its own key's group, and each group with a greater key has its first element moved to its
 // end. So each group is a cycle: a new element goes in just before the group's start, and
 // each insertion of a smaller key moves the start on by one. The rotations are counted, not
 // made; the insertion places are replayed at the end to give each cycle's order.
-std::vector<std::size_t> ExchangeOrderPermutation(const std::vector<std::int64_t>& keys,
-                                                  bool descending,
-                                                  const std::vector<std::size_t>* arrangement) {
-    const std::size_t n = keys.size();
-    std::vector<std::size_t> order(n);
+const std::vector<std::uint32_t>& ExchangeOrderWork::permutation(const std::int64_t* keys,
+                                                                 std::size_t n, bool descending,
+                                                                 const std::uint32_t* arrangement) {
+    m_order.resize(n);
     if (arrangement)
-        order = *arrangement;
+        std::copy(arrangement, arrangement + n, m_order.begin());
     else
-        std::iota(order.begin(), order.end(), std::size_t{0});
-    if (n < 2)
-        return order;
+        std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
+    if (n < 2) {
+        m_result = m_order;
+        return m_result;
+    }
     // Descending is ascending on the complement, which never overflows.
     auto key = [&](std::size_t i) { return descending ? ~keys[i] : keys[i]; };
 
     // The first row, literally.
     for (std::size_t j = 1; j < n; ++j)
-        if (key(order[0]) < key(order[j]))
-            std::swap(order[0], order[j]);
+        if (key(m_order[0]) < key(m_order[j]))
+            std::swap(m_order[0], m_order[j]);
 
-    // Key groups in ascending order.
-    std::vector<std::pair<std::int64_t, std::size_t>> sorted(n);
-    bool ascending = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        sorted[i] = {key(i), i};
-        ascending = ascending && (i == 0 || sorted[i - 1].first <= sorted[i].first);
-    }
-    if (!ascending)
-        SortByKey(sorted);
-    std::vector<std::uint32_t> groupOf(n);
-    std::vector<std::size_t> groupStart; // first slot of each group in the result
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == 0 || sorted[i - 1].first < sorted[i].first)
-            groupStart.push_back(i);
-        groupOf[sorted[i].second] = static_cast<std::uint32_t>(groupStart.size() - 1);
-    }
-    const std::size_t groups = groupStart.size();
-    std::vector<std::size_t> result(n);
-    if (groups == n) { // no equal keys: plainly ascending
-        for (std::size_t i = 0; i < n; ++i)
-            result[i] = sorted[i].second;
-        return result;
-    }
-    groupStart.push_back(n);
-    auto sizeOf = [&](std::size_t g) { return groupStart[g + 1] - groupStart[g]; };
+    groupByKey(keys, n, descending);
+    const std::size_t groups = m_groupStart.size();
+    if (groups == n) // no equal keys: plainly ascending
+        return m_result;
+    m_groupStart.push_back(static_cast<std::uint32_t>(n));
+    auto sizeOf = [&](std::size_t g) { return m_groupStart[g + 1] - m_groupStart[g]; };
 
-    struct Cycle {
-        std::int64_t size = 0;
-        std::int64_t start = 0;   // cycle index of the group's first element
-        std::int64_t settled = 0; // smaller insertions already turned into rotations
-    };
-    std::vector<Cycle> cycles(groups);
-    // Per group, its elements in insertion order and the cycle index each went in at.
-    std::vector<std::size_t> member(n);
-    std::vector<std::int64_t> place(n);
-    Fenwick inserted(groups);
-    for (std::size_t element : order) {
-        const std::size_t g = groupOf[element];
-        Cycle& c = cycles[g];
-        const std::size_t at = groupStart[g] + static_cast<std::size_t>(c.size);
-        member[at] = element;
-        if (sizeOf(g) > 1) {
-            const std::int64_t smaller = inserted.before(g);
-            if (c.size > 0)
-                c.start = (c.start + (smaller - c.settled)) % c.size;
-            c.settled = smaller;
-            place[at] = c.start;
-            c.start = c.size == 0 ? 0 : c.start + 1;
-        }
-        ++c.size;
-        inserted.add(g, 1);
-    }
-
-    std::vector<std::size_t> slotOf;
+    // Only groups of more than one element turn: an insertion needs the number of smaller keys
+    // inserted before it only for those. So the counts are kept per run of groups between two
+    // of them, numbered by how many of them lie at or below: a key below the j-th of them
+    // lies in a run numbered below j. For keys that are mostly distinct the tree is tiny.
+    m_bucket.resize(groups);
+    std::uint32_t turning = 0;
     for (std::size_t g = 0; g < groups; ++g) {
-        const std::size_t first = groupStart[g], size = sizeOf(g);
-        if (size == 1) {
-            result[first] = member[first];
-            continue;
-        }
-        Cycle& c = cycles[g];
-        const std::int64_t start =
-            (c.start + (inserted.before(g) - c.settled)) % static_cast<std::int64_t>(size);
-        slotOf.resize(size);
-        PlaceInsertions(&place[first], size, slotOf.data());
-        for (std::size_t t = 0; t < size; ++t)
-            result[first + t] =
-                member[first + slotOf[(static_cast<std::size_t>(start) + t) % size]];
+        turning += sizeOf(g) > 1 ? 1 : 0;
+        m_bucket[g] = turning;
     }
-    return result;
+    m_cycles.assign(turning, Cycle{}); // the j-th turning group's is cycle j - 1
+    m_member.resize(n);
+    m_place.resize(n);
+    m_inserted.assign(std::size_t{turning} + 2, 0);
+    for (std::uint32_t element : m_order) {
+        const std::uint32_t g = m_groupOf[element];
+        const std::uint32_t bucket = m_bucket[g];
+        if (sizeOf(g) > 1) { // a lone element already stands in its slot of the result
+            Cycle& c = m_cycles[bucket - 1];
+            const std::uint32_t at = m_groupStart[g] + c.size;
+            m_member[at] = element;
+            const std::uint32_t smaller = FenwickBefore(m_inserted, bucket);
+            if (c.size > 0)
+                c.start = static_cast<std::uint32_t>(
+                    (std::uint64_t{c.start} + (smaller - c.settled)) % c.size);
+            c.settled = smaller;
+            m_place[at] = c.start;
+            c.start = c.size == 0 ? 0 : c.start + 1;
+            ++c.size;
+        }
+        if (bucket < turning) // above the last turning group, no one counts it
+            FenwickAdd(m_inserted, bucket, 1);
+    }
+
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::uint32_t first = m_groupStart[g], size = sizeOf(g);
+        if (size == 1)
+            continue;
+        const Cycle& c = m_cycles[m_bucket[g] - 1];
+        // By the end every smaller key has been inserted: as many as the slots before.
+        const std::uint32_t start =
+            static_cast<std::uint32_t>((std::uint64_t{c.start} + (first - c.settled)) % size);
+        placeInsertions(&m_place[first], size);
+        for (std::uint32_t t = 0; t < size; ++t)
+            m_result[first + t] = m_member[first + m_slotOf[(start + t) % size]];
+    }
+    return m_result;
+}
+
+std::vector<std::size_t> ExchangeOrderPermutation(const std::vector<std::int64_t>& keys,
+                                                  bool descending,
+                                                  const std::vector<std::size_t>* arrangement) {
+    std::vector<std::uint32_t> start;
+    if (arrangement)
+        start.assign(arrangement->begin(), arrangement->end());
+    ExchangeOrderWork work;
+    const std::vector<std::uint32_t>& order = work.permutation(
+        keys.data(), keys.size(), descending, arrangement ? start.data() : nullptr);
+    return {order.begin(), order.end()};
 }
 
 } // namespace corvane

@@ -101,6 +101,50 @@ TEST(ExchangeOrder, LongListsAndStartingArrangementsAgreeWithTheScheme) {
     }
 }
 
+// The scheme as written over positions in keys, starting from an arrangement.
+std::vector<std::uint32_t> LiteralPermutation(const std::vector<std::int64_t>& keys,
+                                              std::vector<std::uint32_t> order, bool descending) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = 0; j < order.size(); ++j)
+            if (descending ? keys[order[j]] < keys[order[i]] : keys[order[i]] < keys[order[j]])
+                std::swap(order[i], order[j]);
+    return order;
+}
+
+// One set of working lists reused over lists of every shape the fast path treats apart: keys
+// already ascending (points by date), a few keys in long groups, keys packed for the radix
+// sort, keys too wide to pack, with and without a starting arrangement.
+TEST(ExchangeOrder, ReusedWorkingListsAgreeWithTheScheme) {
+    std::mt19937_64 rng(20261213);
+    ExchangeOrderWork work;
+    for (int trial = 0; trial < 60; ++trial) {
+        const std::size_t n = trial % 10 == 0 ? rng() % 4 : 2 + rng() % 1300;
+        std::vector<std::int64_t> keys(n);
+        const int shape = trial % 4;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (shape == 0) // a date that stays or moves on
+                keys[i] = (i == 0 ? 19900101 : keys[i - 1] + (rng() % 3 == 0 ? 1 : 0));
+            else if (shape == 1)
+                keys[i] = static_cast<std::int64_t>(rng() % 3) - 1;
+            else if (shape == 2)
+                keys[i] = static_cast<std::int64_t>(rng() % 2000) * 1000 - 500000;
+            else
+                keys[i] = rng() % 4 == 0 ? (rng() % 2 ? INT64_MAX : INT64_MIN)
+                                         : static_cast<std::int64_t>(rng() % 50);
+        }
+        std::vector<std::uint32_t> arrangement(n);
+        std::iota(arrangement.begin(), arrangement.end(), std::uint32_t{0});
+        const bool arranged = trial % 3 != 0;
+        if (arranged)
+            std::shuffle(arrangement.begin(), arrangement.end(), rng);
+        const bool descending = trial % 5 == 1;
+        const std::vector<std::uint32_t>& fast =
+            work.permutation(keys.data(), n, descending, arranged ? arrangement.data() : nullptr);
+        ASSERT_EQ(fast, LiteralPermutation(keys, arrangement, descending))
+            << "trial " << trial << ", shape " << shape << ", " << n << " keys";
+    }
+}
+
 TEST(ExchangeOrder, ExtremeKeysKeepTheirPlaces) {
     std::vector<std::int64_t> keys = {INT64_MAX, INT64_MIN, 0, INT64_MIN, INT64_MAX};
     std::vector<std::pair<int, int>> literal;

@@ -181,6 +181,34 @@ TEST_F(GraphFormTest, PaintingDrawsTheCurrentGraphAgain) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+int Marks(GraphForm& form) {
+    RecordingCanvas canvas;
+    form.paintGraphArea(canvas, 500, 300);
+    int marks = 0;
+    for (const CanvasCall& c : canvas.calls)
+        marks += c.kind == CanvasCall::Kind::Ellipse;
+    return marks;
+}
+
+TEST_F(GraphFormTest, APaintAfterTheRangeChangedDrawsTheNewRange) {
+    // The graph a press built is drawn again as it is; a range changed since is built anew.
+    F form(host, entries, 0);
+    form.press(F::kBalanceId);
+    EXPECT_EQ(Marks(form), 8);
+    EXPECT_EQ(Marks(form), 8);
+    form.startMonth = "2";
+    form.leave(F::kStartMonthId);
+    form.startDay = "1";
+    form.leave(F::kStartDayId);
+    form.startYear = "24";
+    form.leave(F::kStartYearId);
+    EXPECT_EQ(Marks(form), 5);
+    // A press that is refused leaves the graph shown before, over the range now set.
+    form.press(F::kInterestId);
+    EXPECT_EQ(form.currentGraph(), BalanceGraph);
+    EXPECT_EQ(Marks(form), 5);
+}
+
 TEST_F(GraphFormTest, PrintNeedsAGraphAndRunsTheHookWithThePrintingFlagSet) {
     F form(host, entries, 0);
     form.print();

@@ -200,4 +200,26 @@ TEST(PayeePie, Table) {
     }
 }
 
+TEST(SeriesDates, FieldsReadAsNumbersTheWayEveryOtherDateIs) {
+    // Plain digits are read at once; any other text as the general number reader reads it.
+    for (const char* text :
+         {"7", "07", "12", "2024", "99999", "", " 7", "7x", "-3", "+4", "x", "0", "1999"}) {
+        Balances b;
+        b.month = text;
+        b.day = text;
+        b.year = text;
+        const int expected = ParseInt(b.year.view());
+        EXPECT_EQ(DateOf(b),
+                  (GraphDate{ParseInt(b.day.view()), ParseInt(b.month.view()), expected}))
+            << "\"" << text << "\"";
+        Entry e;
+        e.month = text;
+        e.day = text;
+        e.year = text;
+        EXPECT_EQ(DateOf(e), (GraphDate{ParseInt(e.day.view()), ParseInt(e.month.view()),
+                                        ParseInt(e.year.view())}))
+            << "\"" << text << "\"";
+    }
+}
+
 } // namespace
