@@ -167,20 +167,6 @@ TEST_F(GraphFormTest, GraphButtonsSetTheGraphAndTitleOrSayWhyNot) {
     EXPECT_FALSE(form.press(F::kPrintId));
 }
 
-TEST_F(GraphFormTest, PaintingDrawsTheCurrentGraphAgain) {
-    F form(host, entries, 0);
-    form.press(F::kChecksId);
-    for (int i = 0; i < 2; ++i) {
-        RecordingCanvas canvas;
-        form.paintGraphArea(canvas, 500, 300);
-        int marks = 0;
-        for (const CanvasCall& c : canvas.calls)
-            marks += c.kind == CanvasCall::Kind::Ellipse;
-        EXPECT_EQ(marks, 2);
-    }
-    EXPECT_TRUE(host.messages.empty());
-}
-
 int Marks(GraphForm& form) {
     RecordingCanvas canvas;
     form.paintGraphArea(canvas, 500, 300);
@@ -188,6 +174,14 @@ int Marks(GraphForm& form) {
     for (const CanvasCall& c : canvas.calls)
         marks += c.kind == CanvasCall::Kind::Ellipse;
     return marks;
+}
+
+TEST_F(GraphFormTest, PaintingDrawsTheCurrentGraphAgain) {
+    F form(host, entries, 0);
+    form.press(F::kChecksId);
+    EXPECT_EQ(Marks(form), 2);
+    EXPECT_EQ(Marks(form), 2);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(GraphFormTest, APaintAfterTheRangeChangedDrawsTheNewRange) {
