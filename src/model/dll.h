@@ -205,20 +205,10 @@ public:
     // Relinks the nodes, without moving the elements, so that position k + 1 holds the element
     // that was at position order[k] + 1; order must be a permutation of 0..count()-1.
     void Reorder(const std::vector<std::size_t>& order) {
-        std::vector<Node*> nodes;
+        std::vector<NodeRef> nodes;
         nodes.reserve(static_cast<std::size_t>(m_count));
-        for (Node* node = m_head->next; node != m_tail; node = node->next)
-            nodes.push_back(node);
-        Node* previous = m_head;
-        for (std::size_t from : order) {
-            previous->next = nodes[from];
-            nodes[from]->prev = previous;
-            previous = nodes[from];
-        }
-        previous->next = m_tail;
-        m_tail->prev = previous;
-        m_cursor = m_head;
-        m_cursorPosition = 0;
+        forEachNode([&nodes](NodeRef node) { nodes.push_back(node); });
+        relink([&](std::size_t k) { return nodes[order[k]]; }, [](const T&) {});
     }
 
     // Node hops made by Seek since construction; lets tests see that walks stay short.
