@@ -208,22 +208,26 @@ void ResyncSelection(AccountState& state, const SelectionMarks& marks) {
         state.selection.Insert(state.selection.count(), item.second);
 }
 
-void SortAccount(AccountState& state, int mode) {
+namespace {
+
+// The selection is kept across any of the sorts.
+template <typename Sort> void SortedKeepingSelection(AccountState& state, int mode, Sort sort) {
     if (!IsSortMode(mode))
         return;
     SelectionMarks marks = MarkSelection(state);
-    SortTheEntries(state.entries, mode);
+    sort();
     state.sortMode = mode;
     ResyncSelection(state, marks);
 }
 
+} // namespace
+
+void SortAccount(AccountState& state, int mode) {
+    SortedKeepingSelection(state, mode, [&] { SortTheEntries(state.entries, mode); });
+}
+
 void SortAccount(AccountState& state, int mode, EntryVisitor visit) {
-    if (!IsSortMode(mode))
-        return;
-    SelectionMarks marks = MarkSelection(state);
-    SortTheEntries(state.entries, mode, visit);
-    state.sortMode = mode;
-    ResyncSelection(state, marks);
+    SortedKeepingSelection(state, mode, [&] { SortTheEntries(state.entries, mode, visit); });
 }
 
 } // namespace corvane

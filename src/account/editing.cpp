@@ -259,9 +259,10 @@ EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryD
     // and put back unchanged).
     std::vector<std::int32_t> named;
     for (std::int32_t p : positions)
-        if (p >= 1 && p <= state.entries.count() &&
-            std::find(named.begin(), named.end(), p) == named.end())
+        if (p >= 1 && p <= state.entries.count())
             named.push_back(p);
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
     EntryChanges& changes = FreshChanges(state);
     for (std::int32_t p : named)
         changes.removed.push_back(state.entries.Get(p));
