@@ -71,8 +71,8 @@ void BM_ReadAndSort(benchmark::State& state) {
             Cents balance = 0;
             std::string password;
             int hasPassword = 0;
-            ReadAccountFile(host, path, entries, balance, password, hasPassword, nullptr);
-            SortTheEntries(entries, SortChronological);
+            ReadAccountChronologically(host, path, entries, balance, password, hasPassword,
+                                       nullptr);
             benchmark::DoNotOptimize(entries.count());
             peakRatio = static_cast<double>(bench::HeapPeak() - base) /
                         (static_cast<double>(entries.count()) * sizeof(Entry));

@@ -39,8 +39,7 @@ __attribute__((noinline)) std::size_t MeasuredReadAndSort(const std::string& pat
     Cents balance = 0;
     std::string password;
     int hasPassword = 0;
-    ReadAccountFile(host, path, entries, balance, password, hasPassword, nullptr);
-    SortTheEntries(entries, SortChronological);
+    ReadAccountChronologically(host, path, entries, balance, password, hasPassword, nullptr);
     return static_cast<std::size_t>(entries.count());
 }
 

@@ -100,10 +100,11 @@ void ReadInto(AccountState& state, const std::string& path) {
     SilentHost host;
     std::string password;
     int hasPassword = 0;
-    if (!ReadAccountFile(host, path, state.entries, state.startingBalance, password, hasPassword,
-                         nullptr))
+    // What opening an account does: the entries in chronological order, sorted when the file
+    // is not.
+    if (!ReadAccountChronologically(host, path, state.entries, state.startingBalance, password,
+                                    hasPassword, nullptr))
         std::abort();
-    SortTheEntries(state.entries, SortChronological);
 }
 
 void BM_ReadAndSort(benchmark::State& st) {

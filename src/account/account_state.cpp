@@ -64,8 +64,8 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
         std::string password;
         int protectedFlag = 0;
         Cents balance = 0;
-        if (ReadAccountFile(host, state.path.str(), state.entries, balance, password, protectedFlag,
-                            prompt)) {
+        if (ReadAccountChronologically(host, state.path.str(), state.entries, balance, password,
+                                       protectedFlag, prompt)) {
             state.startingBalance = balance;
             state.password = password;
             state.passwordProtected = protectedFlag;
@@ -81,8 +81,6 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             outcome = OpenOutcome::Failed;
         }
     }
-    if (state.entries.count() > 0)
-        SortTheEntries(state.entries, SortChronological);
     if (outcome != OpenOutcome::Failed)
         recent.EnterFile(state.fileName.view(), state.path.view());
     if (request.openExisting)

@@ -79,13 +79,21 @@ public:
     explicit CellAdvances(Canvas& canvas);
 
     int of(char c) const { return m_advance[static_cast<unsigned char>(c)]; }
-    int width(std::string_view text) const {
+    // Cells are a few characters long: a plain loop beats the vector code a compiler would
+    // make of it, whose set-up and tail cost more than such a text.
+#if defined(__GNUC__) && !defined(__clang__)
+    __attribute__((optimize("no-tree-vectorize")))
+#endif
+    int
+    width(std::string_view text) const {
         int w = 0;
         for (char c : text)
             w += of(c);
         return w;
     }
-    bool uniformDigits() const { return m_uniformDigits; }
+    bool uniformDigits() const {
+        return m_uniformDigits;
+    }
     // FormatMoney of an amount text; value: ParseLong of the text.
     int moneyText(std::string_view cents, Cents value) const;
     // FormatMoney of a balance.

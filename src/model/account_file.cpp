@@ -2,6 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/scramble.h"
+#include "model/sort.h"
 #include "model/storable.h"
 #include "model/text_stream.h"
 #include "platform/host.h"
@@ -313,8 +314,11 @@ bool WholeNumber(std::string_view text) {
 
 namespace {
 
+// ordered: entries are appended in file order and checked for chronological order; otherwise
+// each goes to the front.
 int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, std::string& password,
-                 int& hasPassword, const PasswordPrompt& prompt, AccountReadReport* reportOut) {
+                 int& hasPassword, const PasswordPrompt& prompt, AccountReadReport* reportOut,
+                 ChronologicalCheck* ordered = nullptr) {
     AccountReadReport report;
     std::string word = in.readWord(kAccountLineKeep);
     if (word != "corvane" && word != "corvanep")
@@ -373,11 +377,15 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
             ++report.unreadLines;
             continue;
         }
-        if (plain) {
+        if (plain)
             ParsePlainEntryLine(line, in.roomAt(line), parsed); // sets every field
-            entries.Insert(0, parsed);
+        else
+            parsed = StorableEntry(ParseEntryLine(line));
+        if (ordered) {
+            entries.Insert(entries.count(), parsed);
+            ordered->next(entries.last());
         } else {
-            entries.Insert(0, StorableEntry(ParseEntryLine(line)));
+            entries.Insert(0, parsed);
         }
     }
     hasPassword = protectedFile ? 1 : 0;
@@ -406,9 +414,11 @@ std::string UnreadLinesMessage(std::int32_t unreadLines) {
            "of the file first if you need them.";
 }
 
-int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
+namespace {
+
+int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt) {
+                    const PasswordPrompt& prompt, ChronologicalCheck* ordered) {
     FileBytes bytes;
     FileReadResult read;
     try {
@@ -436,7 +446,8 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
     int result;
     try {
         TextReader in = TextReader::Over(bytes.view(), 0, true);
-        result = parseAccount(in, entries, startingBalance, password, hasPassword, prompt, &report);
+        result = parseAccount(in, entries, startingBalance, password, hasPassword, prompt, &report,
+                              ordered);
     } catch (const std::bad_alloc&) {
         entries.clear();
         host.messageBox("There is not enough memory to open this account.", "Error");
@@ -450,6 +461,29 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
         host.messageBox(UnreadLinesMessage(report.unreadLines), "Damaged Account",
                         MessageButtons::Ok, MessageIcon::Warning);
     return result == 1 ? 1 : 0;
+}
+
+} // namespace
+
+int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
+                    Cents& startingBalance, std::string& password, int& hasPassword,
+                    const PasswordPrompt& prompt) {
+    return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
+                           nullptr);
+}
+
+int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
+                               Cents& startingBalance, std::string& password, int& hasPassword,
+                               const PasswordPrompt& prompt) {
+    // Appending keeps what the list held ahead of the entries read; only an empty list can be
+    // known to be in order from the entries alone.
+    ChronologicalCheck check;
+    const bool wasEmpty = entries.count() == 0;
+    const int result = readAccountFile(host, path, entries, startingBalance, password, hasPassword,
+                                       prompt, &check);
+    if (entries.count() > 0 && !(wasEmpty && check.inOrder()))
+        SortTheEntries(entries, SortChronological);
+    return result;
 }
 
 } // namespace corvane

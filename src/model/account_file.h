@@ -53,6 +53,13 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt);
 
+// ReadAccountFile, then the entries in chronological order (SortTheEntries): the entries are
+// appended in file order instead, and a file in that order already, as a save writes it,
+// needs no sort.
+int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
+                               Cents& startingBalance, std::string& password, int& hasPassword,
+                               const PasswordPrompt& prompt);
+
 // What reading left out: lines that could not be read (a damaged protected line, a last
 // line cut short, a password or balance line that is not whole). Blank lines do not count.
 struct AccountReadReport {

@@ -102,6 +102,9 @@ public:
         ++m_count;
     }
 
+    // The last element; the list must not be empty.
+    const T& last() const { return m_tail->prev->element; }
+
     void Remove(std::int32_t position) {
         Seek(position);
         Node* node = m_cursor;

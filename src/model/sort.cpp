@@ -395,6 +395,21 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode) {
     return compare(makeKey(a), makeKey(b), mode) < 0;
 }
 
+void ChronologicalCheck::next(const Entry& appended) {
+    if (!m_inOrder)
+        return;
+    const SortKey key = makeKey(appended);
+    const unsigned __int128 prefix = prefixOf(key, SortChronological);
+    if (m_last &&
+        (prefix < m_lastPrefix ||
+         (prefix == m_lastPrefix && compare(makeKey(*m_last), key, SortChronological) > 0))) {
+        m_inOrder = false;
+        return;
+    }
+    m_last = &appended;
+    m_lastPrefix = prefix;
+}
+
 void SortTheEntries(DLL<Entry>& list, int mode) {
     sortEntries(list, mode, [](const Entry&) {});
 }

@@ -47,6 +47,21 @@ private:
 
 void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit);
 
+// Follows a list as entries are appended to it and tells whether it is still in chronological
+// order, so that a list read from a file saved in that order needs no sort at all. Entries
+// equal in every field may stand in either order: no sort could tell them apart.
+class ChronologicalCheck {
+public:
+    // appended: the entry just put at the end of the list, where it stays while checked.
+    void next(const Entry& appended);
+    bool inOrder() const { return m_inOrder; }
+
+private:
+    const Entry* m_last = nullptr;
+    unsigned __int128 m_lastPrefix = 0;
+    bool m_inOrder = true;
+};
+
 // The same sort, calling visit(const Entry&) on every entry in the new order, first to last,
 // while the sort links it in: a walk that follows a sort (widths, balances) reads each entry
 // while it is still in cache instead of walking the list again.

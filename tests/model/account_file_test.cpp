@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -296,4 +298,100 @@ TEST(AccountFile, SaveFollowsLinksAndKeepsPermissions) {
     EXPECT_EQ(ReadBytes(real), "corvane\r\r\n2\r\r\n");
     EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+namespace {
+
+// Entries from small pools: whole records repeat, dates and amounts tie often, and some fields
+// hold what only the slower parse or the full comparison sorts out.
+std::vector<Entry> TyingEntries(std::mt19937& rng, int n) {
+    const char* comments[] = {"Rent", "rent", "", "Café", "a b"};
+    const std::int32_t types[] = {Check, Deposit, DebitCard, Interest, Unknown};
+    const char* amounts[] = {"0", "5", "500", "12x", "999999999999999999"};
+    const char* checks[] = {"", "7", "07", "1001", "99999999"};
+    const char* months[] = {"1", "2", "12", "40"};
+    const char* days[] = {"1", "2", "31"};
+    const char* years[] = {"1999", "2001", "5000"};
+    auto pick = [&](auto& pool) { return pool[rng() % std::size(pool)]; };
+    std::vector<Entry> out;
+    for (int i = 0; i < n; ++i) {
+        if (!out.empty() && rng() % 4 == 0) {
+            out.push_back(out[rng() % out.size()]);
+            continue;
+        }
+        out.push_back(MakeEntry(pick(types), pick(checks), pick(months), pick(days), pick(years),
+                                pick(comments), pick(amounts), static_cast<int>(rng() % 2)));
+    }
+    return out;
+}
+
+} // namespace
+
+// Opening reads the entries straight into date order when the file is saved in it, and sorts
+// them otherwise: either way the list, the balance, the password and the messages are what
+// reading and then sorting give, for files in order (with repeated records), reversed, random,
+// in order but for one entry early or late, protected, with damaged or unusual lines, and into
+// a list that already holds entries.
+TEST(AccountFile, ReadingInDateOrderGivesWhatReadingThenSortingGives) {
+    TempDir dir;
+    std::mt19937 rng(23);
+    for (int round = 0; round < 90; ++round) {
+        std::vector<Entry> items = TyingEntries(rng, static_cast<int>(rng() % 120));
+        auto sorted = [](std::vector<Entry> v) {
+            std::stable_sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) {
+                return EntryBefore(a, b, SortChronological);
+            });
+            return v;
+        };
+        const int shape = round % 6;
+        if (shape != 2)
+            items = sorted(items);
+        if (shape == 1)
+            std::reverse(items.begin(), items.end());
+        if ((shape == 3 || shape == 4) && items.size() > 2) { // one entry out of its place
+            const std::size_t from = shape == 3 ? 0 : items.size() - 1;
+            const std::size_t to = rng() % items.size();
+            Entry moved = items[from];
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(from));
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(to), moved);
+        }
+        DLL<Entry> written;
+        test::Fill(written, items);
+        const bool protectedFile = round % 5 == 0;
+        std::string bytes = AccountFileBytes(written, static_cast<Cents>(rng() % 1000) - 500,
+                                             protectedFile ? "pw" : "", protectedFile ? 1 : 0);
+        if (!protectedFile && round % 3 == 0) {
+            // A line with a tab and a blank line somewhere in the middle, a cut-off last line.
+            const std::size_t at = bytes.find('\n', bytes.size() / 2);
+            if (at != std::string::npos)
+                bytes.insert(at + 1, "5 1 2 1999 3 a\tb Cleared Check 100\r\n\n");
+            bytes += "12 3 4 1999 2 ab Cle";
+        }
+        const std::string path = dir.file("account.cor");
+        WriteBytes(path, bytes);
+        const bool startFilled = round % 7 == 0;
+
+        ScriptedHost hostA, hostB;
+        Loaded a, b;
+        if (startFilled) {
+            a.entries.Insert(0, items.empty() ? SampleEntries()[0] : items.back());
+            b.entries.Insert(0, items.empty() ? SampleEntries()[0] : items.back());
+        }
+        a.result = ReadAccountFile(hostA, path, a.entries, a.balance, a.password, a.hasPassword,
+                                   Answer(1));
+        SortTheEntries(a.entries, SortChronological);
+        b.result = ReadAccountChronologically(hostB, path, b.entries, b.balance, b.password,
+                                              b.hasPassword, Answer(1));
+        ASSERT_EQ(b.result, a.result) << "round " << round;
+        ASSERT_EQ(ToVector(b.entries), ToVector(a.entries)) << "round " << round;
+        EXPECT_EQ(b.balance, a.balance);
+        EXPECT_EQ(b.password, a.password);
+        EXPECT_EQ(b.hasPassword, a.hasPassword);
+        EXPECT_EQ(hostB.captions(), hostA.captions());
+        // Positions work on the list as it came, sorted or not.
+        if (b.entries.count() > 1) {
+            EXPECT_EQ(b.entries.Get(b.entries.count()), ToVector(a.entries).back());
+            EXPECT_EQ(b.entries.Get(1), ToVector(a.entries).front());
+        }
+    }
 }

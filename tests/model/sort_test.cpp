@@ -240,3 +240,32 @@ TEST(SortTheEntries, VisitorSeesEveryEntryInTheFinalOrder) {
         }
     }
 }
+
+// The order check follows a list as it is appended to and says it is in order exactly when no
+// entry sorts before the one ahead of it (records equal in every field may stand either way):
+// lists in order with repeats, with one entry moved, reversed, random.
+TEST(ChronologicalCheck, SaysInOrderExactlyWhenNoEntryComesBeforeTheOneAheadOfIt) {
+    using namespace corvane;
+    std::mt19937 rng(31);
+    auto before = [](const Entry& a, const Entry& b) {
+        return EntryBefore(a, b, SortChronological);
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Entry> items = TieHeavyEntries(rng, static_cast<int>(rng() % 40));
+        const int shape = round % 4;
+        if (shape != 3)
+            std::stable_sort(items.begin(), items.end(), before);
+        if (shape == 1 && items.size() > 1)
+            std::swap(items[rng() % items.size()], items[rng() % items.size()]);
+        if (shape == 2)
+            std::reverse(items.begin(), items.end());
+        DLL<Entry> list;
+        ChronologicalCheck check;
+        for (const Entry& e : items) {
+            list.Insert(list.count(), e);
+            check.next(list.last());
+        }
+        EXPECT_EQ(check.inOrder(), std::is_sorted(items.begin(), items.end(), before))
+            << "round " << round;
+    }
+}
