@@ -4,8 +4,13 @@
 // OPERATION: bare (the bare line loop of account_bench), read+sort, or sort-MODE with MODE one
 // of check, high, low, chrono, reverse, type, comments (a re-sort from chronological order;
 // chrono sorts from Sort by Comments order); sortwalk-MODE adds a walk over every entry after
-// the sort, sortvisit-MODE does the same walk as the sort's visitor. Setting up happens
-// outside Measured.
+// the sort, sortvisit-MODE does the same walk as the sort's visitor; open is what the window
+// does on opening besides the drawing library's work: read and sort with the widths and status
+// added up on the way, the widths applied, and the first screen of rows laid out (on a canvas
+// that only counts). Setting up happens outside Measured.
+#include "account/account_state.h"
+#include "account/register_layout.h"
+#include "account/register_tracker.h"
 #include "model/account_file.h"
 #include "model/money.h"
 #include "model/sort.h"
@@ -17,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace corvane;
@@ -61,6 +67,62 @@ __attribute__((noinline)) Cents MeasuredSortVisiting(DLL<Entry>& entries, int mo
     return sum;
 }
 
+// Advances like those of a proportional screen font, and drawing calls that are only counted.
+class CountingCanvas : public Canvas {
+public:
+    std::size_t calls = 0;
+    int charAdvance(unsigned char c) override {
+        if (c == '\t')
+            return 80;
+        if (c < 0x20)
+            return 0;
+        if (c >= '0' && c <= '9')
+            return 8;
+        return c == 'W' || c == 'M' || c >= 0xC0 ? 12 : 7;
+    }
+    int fontHeight() override { return 16; }
+    int externalLeading() override { return 0; }
+    int widestChar() override { return 12; }
+    void setTextColour(Colour) override { ++calls; }
+    void setBackgroundMode(BackgroundMode) override { ++calls; }
+    void setBackgroundColour(Colour) override { ++calls; }
+    void textOut(int, int, std::string_view text) override { calls += text.size(); }
+    void centredText(const Rect&, std::string_view text) override { calls += text.size(); }
+    void rightText(const Rect&, std::string_view text) override { calls += text.size(); }
+    void line(int, int, int, int, const Pen&) override { ++calls; }
+    void fillRect(const Rect&, Colour) override { ++calls; }
+    void frameRect(const Rect&, const Pen&) override { ++calls; }
+    void ellipse(const Rect&, const Pen&, Colour) override { ++calls; }
+    void pie(const Rect&, int, int, int, int, const Pen&, Colour) override { ++calls; }
+    void invertRect(const Rect&) override { ++calls; }
+};
+
+__attribute__((noinline)) std::size_t MeasuredOpen(const std::string& path, AccountState& state) {
+    CountingCanvas canvas;
+    bench::SilentHost host;
+    std::string password;
+    int hasPassword = 0;
+    OpeningLayout layout(canvas);
+    ReadAccountChronologically(host, path, state.entries, state.startingBalance, password,
+                               hasPassword, nullptr, &layout);
+    RegisterTracker tracker;
+    ColumnWidths widths{};
+    const RegisterSummary summary =
+        RefreshRegisterFrom(*layout.walk(), canvas, widths, 8, state, tracker);
+    RegisterGeometry g;
+    g.width = 900;
+    g.height = 41 * 16;
+    g.rowHeight = 16;
+    g.sortMode = state.sortMode;
+    g.display.clearedAndUncleared = true;
+    g.widths = widths;
+    DrawHeadings(canvas, g, HeadingStyle{});
+    RunningBalances balances{state.startingBalance, state.startingBalance};
+    RowAnchors anchors;
+    DrawRows(canvas, g, state.entries, balances, &anchors);
+    return canvas.calls + static_cast<std::size_t>(StatusTexts(state.sortMode, summary)[0].size());
+}
+
 int ModeNamed(const char* name) {
     const struct {
         const char* name;
@@ -82,7 +144,7 @@ int ModeNamed(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: count_driver bare|read+sort|sort-MODE ENTRIES\n");
+        std::fprintf(stderr, "usage: count_driver bare|read+sort|open|sort-MODE ENTRIES\n");
         return 2;
     }
     const std::string operation = argv[1];
@@ -115,6 +177,8 @@ int main(int argc, char** argv) {
         got = MeasuredBareLoop(path.string());
     else if (operation == "read+sort")
         got = MeasuredReadAndSort(path.string(), entries);
+    else if (operation == "open")
+        got = MeasuredOpen(path.string(), *std::make_unique<AccountState>());
     else
         return 2;
     std::filesystem::remove(path);

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -72,11 +73,13 @@ struct Screen {
     // changed entries when that can be proved right) and, when asked, the paint that follows
     // it (the window's anchors, so a paint far down the list need not walk from the first).
     void refreshAndPaint(AccountState& state, bool paint = true,
-                         LayoutRefresh how = LayoutRefresh::Whole) {
+                         LayoutRefresh how = LayoutRefresh::Whole,
+                         RegisterAccumulator* walked = nullptr) {
         if (how != LayoutRefresh::Unchanged)
             anchors.clear();
         RegisterSummary summary =
-            RefreshRegister(canvas, widths, 8, state, tracker, how, [this] { ++walks; });
+            walked ? RefreshRegisterFrom(*walked, canvas, widths, 8, state, tracker)
+                   : RefreshRegister(canvas, widths, 8, state, tracker, how, [this] { ++walks; });
         benchmark::DoNotOptimize(ExcessOf(widths, 900, display));
         benchmark::DoNotOptimize(StatusTexts(state.sortMode, summary));
         if (!paint)
@@ -96,14 +99,14 @@ struct Screen {
     }
 };
 
-void ReadInto(AccountState& state, const std::string& path) {
+void ReadInto(AccountState& state, const std::string& path, OpeningVisitor* visitor = nullptr) {
     SilentHost host;
     std::string password;
     int hasPassword = 0;
     // What opening an account does: the entries in chronological order, sorted when the file
     // is not.
     if (!ReadAccountChronologically(host, path, state.entries, state.startingBalance, password,
-                                    hasPassword, nullptr))
+                                    hasPassword, nullptr, visitor))
         std::abort();
 }
 
@@ -124,8 +127,10 @@ void BM_Open(benchmark::State& st) {
     Screen screen;
     for (auto _ : st) {
         auto state = std::make_unique<AccountState>();
-        ReadInto(*state, path);
-        screen.refreshAndPaint(*state);
+        // As the window opens an account: widths and status added up while the entries are read.
+        OpeningLayout layout(screen.canvas);
+        ReadInto(*state, path, &layout);
+        screen.refreshAndPaint(*state, true, LayoutRefresh::Whole, layout.walk());
         st.PauseTiming();
         state.reset();
         st.ResumeTiming();
@@ -272,11 +277,16 @@ BENCHMARK(BM_PaintAtEnd)->Apply(Sizes);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpu; // ms of CPU per iteration
+    // ms of CPU per iteration; with repetitions the least, which a busy machine disturbs least.
+    std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            auto [at, added] = cpu.try_emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
+            if (!added)
+                at->second = std::min(at->second, run.GetAdjustedCPUTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double at(const std::string& name) const {

@@ -37,7 +37,7 @@ int WriteTo(AccountState& state, Host& host, const std::string& path) {
 
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt) {
+                        const PasswordPrompt& prompt, OpeningVisitor* visitor) {
     state.path = request.openExisting ? request.path.view() : std::string_view();
     state.fileName = request.title.view();
     state.password = "";
@@ -65,7 +65,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
         int protectedFlag = 0;
         Cents balance = 0;
         if (ReadAccountChronologically(host, state.path.str(), state.entries, balance, password,
-                                       protectedFlag, prompt)) {
+                                       protectedFlag, prompt, visitor)) {
             state.startingBalance = balance;
             state.password = password;
             state.passwordProtected = protectedFlag;

@@ -55,10 +55,11 @@ enum class OpenOutcome { Created, Opened, Failed, Cancelled };
 // recent-file entry removed when it came from there; the state is then left empty and
 // untitled. A file read or created is entered in the recent files. The account's lock is
 // taken first; Cancelled when another copy holds it and the user chose not to open it (or, for
-// a new account, was told to choose another name).
+// a new account, was told to choose another name). visitor sees the entries read, in their
+// final order (see ReadAccountChronologically).
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt);
+                        const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
 
 // File > Save: 1 when written (the account is then unmodified), 0 after "Could not write
 // file %s", and 0 when the window is read-only or the file changed on disk and the user kept

@@ -117,15 +117,22 @@ bool AccountWindow::create() {
                                        size >= kProgressFileBytes);
     };
     startBusy();
-    OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
-                                      program.recentFiles, [&](const std::string& stored) {
-                                          busy.reset();
-                                          int typed =
-                                              RunPasswordPrompt(this, m_frame.host(), stored);
-                                          if (typed)
-                                              startBusy();
-                                          return typed;
-                                      });
+    // The widths and status numbers are added up as the entries are read (or sorted).
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    painter.setFont(m_view->font());
+    QtCanvas canvas(painter);
+    OpeningLayout layout(canvas);
+    OpenOutcome outcome = OpenAccount(
+        m_state, request, m_frame.host(), program.configDirectory, program.recentFiles,
+        [&](const std::string& stored) {
+            busy.reset();
+            int typed = RunPasswordPrompt(this, m_frame.host(), stored);
+            if (typed)
+                startBusy();
+            return typed;
+        },
+        &layout);
     if (outcome == OpenOutcome::Failed)
         busy.reset();
     m_frame.recentFilesChanged();
@@ -140,9 +147,9 @@ bool AccountWindow::create() {
     m_frame.enableCommand(CmdUndo, false);
     m_created = true;
     if (busy)
-        busy->progress(2, 3); // read and sorted; the layout is left
+        busy->progress(2, 3); // read, sorted and measured; the window is left
     m_state.changes.sorted = true;
-    refreshLayout();
+    refreshLayout(true, LayoutRefresh::Whole, layout.walk());
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
     return true;

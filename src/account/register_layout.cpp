@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane {
 
@@ -97,6 +99,8 @@ CellAdvances::CellAdvances(Canvas& canvas) {
         m_widestDigit = std::max(m_widestDigit, of(d));
     }
     m_zeroMoney = width("0.00");
+    m_widestChar = *std::max_element(m_advance.begin(), m_advance.end());
+    m_widestPlain = *std::max_element(m_advance.begin() + 0x20, m_advance.end());
     for (std::int32_t t = Check; t <= DebitCard; ++t) {
         Entry probe;
         probe.type = t;
@@ -157,25 +161,167 @@ int CellAdvances::widestMoneyBetween(Cents low, Cents high) const {
     return w;
 }
 
-Cents CellAdvances::entryCells(const Entry& e, ColumnWidths& w) const {
+namespace {
+
+// The first `keep` characters of a field's buffer in a word, the rest zero. The buffer is read
+// whole, at a fixed size (a field's characters lie at the start of its bytes).
+template <class Word, std::size_t N> Word FieldWord(const FixedText<N>& field, std::size_t keep) {
+    static_assert(sizeof(FixedText<N>) >= sizeof(Word));
+    Word word;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&field), sizeof(Word));
+    return keep >= sizeof(Word) ? word : word & ((Word{1} << (8 * keep)) - 1);
+}
+
+// Every byte of the word is a digit, 0x30-0x39: its high half is 3, and adding 6 leaves that
+// half alone.
+bool AllDigits(std::uint64_t word) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    return ((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) ==
+           0x3333333333333333ull;
+}
+
+// Ten to the power of each index.
+constexpr std::array<std::uint64_t, 20> kTens = [] {
+    std::array<std::uint64_t, 20> tens{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& t : tens) {
+        t = p;
+        p *= 10;
+    }
+    return tens;
+}();
+
+// The value of a text of 1 to 8 characters (in a word, first character lowest, the rest
+// zero) when every character is a digit: each is put in an 8-digit number padded with '0's
+// in front, checked, and converted two, four and eight digits at a time.
+bool EightDigits(std::uint64_t word, std::size_t size, std::uint64_t& value) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+    const unsigned pad = static_cast<unsigned>(8 - size) * 8;
+    word = pad ? (word << pad) | (kZeros & ((std::uint64_t{1} << pad) - 1)) : word;
+    if (!AllDigits(word))
+        return false;
+    word -= kZeros;
+    word = word * 10 + (word >> 8); // pairs
+    word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+    value = word;
+    return true;
+}
+
+} // namespace
+
+bool CellAdvances::plainComment(const FixedText<31>& comment) const {
+    // A byte below 0x20 anywhere in a word: subtracting 0x20 borrows into its top bit, which a
+    // byte of 0x80 or more cannot make appear. Bytes past the text count as blanks.
+    static_assert(sizeof(FixedText<31>) >= 32);
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull, kTops = 0x8080808080808080ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&comment);
+    const std::size_t size = comment.size();
+    for (std::size_t at = 0; at < size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        if (size - at < 8)
+            word = (word & ((std::uint64_t{1} << (8 * (size - at))) - 1)) |
+                   (kSpaces & ~((std::uint64_t{1} << (8 * (size - at))) - 1));
+        if ((word - kSpaces) & ~word & kTops)
+            return false;
+    }
+    return true;
+}
+
+int CellAdvances::dateWidth(const Entry& e) const {
+    // Entries in date order mostly repeat the date before: the month, day and year fields are
+    // compared as they lie, bytes and lengths, with those of the date measured last (equal
+    // bytes are equal texts; unequal bytes after the texts only cost a measuring).
+    static_assert(offsetof(Entry, day) == offsetof(Entry, month) + sizeof(Entry::month) &&
+                  offsetof(Entry, year) == offsetof(Entry, day) + sizeof(Entry::day));
+    constexpr std::size_t kDateBytes =
+        sizeof(Entry::month) + sizeof(Entry::day) + sizeof(Entry::year);
+    static_assert(kDateBytes == sizeof(m_lastDate));
+    const auto* date = reinterpret_cast<const unsigned char*>(&e) + offsetof(Entry, month);
+    if (m_lastDateWidth >= 0 && std::memcmp(date, m_lastDate.data(), kDateBytes) == 0)
+        return m_lastDateWidth;
+    std::memcpy(m_lastDate.data(), date, kDateBytes);
+    const std::string_view year = e.year.view();
+    m_lastDateWidth = width(e.month) + width(e.day) + 2 * of('/') +
+                      (year.size() > 2 ? width(year.substr(2, 2)) : 0);
+    return m_lastDateWidth;
+}
+
+Cents CellAdvances::entryCells(const Entry& e, ColumnWidths& w, const EntryNumbers* numbers) const {
+    return cells(e, w, numbers, false);
+}
+
+bool CellAdvances::Digits(std::size_t size, std::int64_t value) {
+    // size digits: from 10^(size-1) up to 10^size - 1
+    const auto v = static_cast<std::uint64_t>(value);
+    return value > 0 && size - 1 < kTens.size() && v >= kTens[size - 1] &&
+           (size == kTens.size() || v < kTens[size]);
+}
+
+// The accumulator's walk runs this for every entry: inlined there.
+__attribute__((always_inline)) inline Cents CellAdvances::cells(const Entry& e, ColumnWidths& w,
+                                                                const EntryNumbers* numbers,
+                                                                bool plain) const {
     const std::size_t typeIndex =
         e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
     const int direction = m_direction[typeIndex];
-    const Cents parsed = ParseLong(e.amount.view());
-    // The check's own text is "Check (" and ") " around its number.
-    w[ColDescription] = std::max(
-        w[ColDescription], m_typeWidth[typeIndex] + (e.type == Check ? width(e.checkNumber) : 0));
+    // With digits of one width a field of digits alone is as wide as its count of characters;
+    // the numbers already read from the fields tell that without looking at them again.
+    const bool digitsKnown = m_uniformDigits && numbers;
+    const int description = m_typeWidth[typeIndex];
+    if (e.type != Check) // the check's own text is "Check (" and ") " around its number
+        w[ColDescription] = std::max(w[ColDescription], description);
+    else if (digitsKnown && Digits(e.checkNumber.size(), numbers->checkNumber))
+        w[ColDescription] =
+            std::max(w[ColDescription],
+                     description + static_cast<int>(e.checkNumber.size()) * m_widestDigit);
+    else
+        w[ColDescription] = std::max(w[ColDescription], description + width(e.checkNumber));
+
+    Cents parsed;
+    int amountWidth;
+    const std::size_t amountSize = e.amount.size();
+    std::uint64_t digits;
+    if ((digitsKnown && Digits(amountSize, numbers->amount) && (parsed = numbers->amount, true)) ||
+        // Nearly every amount is 1 to 8 digits: its value and width from one word.
+        (m_uniformDigits && amountSize - 1 < 8 &&
+         EightDigits(FieldWord<std::uint64_t>(e.amount, amountSize), amountSize, digits) &&
+         (parsed = static_cast<Cents>(digits), true))) {
+        amountWidth = parsed == 0 ? m_zeroMoney
+                                  : static_cast<int>(amountSize) * m_widestDigit + of('.') +
+                                        (amountSize < 2 ? m_widestDigit : 0);
+    } else {
+        parsed = ParseLong(e.amount.view());
+        amountWidth = moneyText(e.amount.view(), parsed);
+    }
     if (direction != 0) {
         const RegisterColumn c = direction < 0 ? ColDebit : ColCredit;
-        w[c] = std::max(w[c], moneyText(e.amount, parsed));
+        w[c] = std::max(w[c], amountWidth);
     }
-    std::string_view year = e.year.view();
-    w[ColDate] = std::max(w[ColDate], width(e.month) + width(e.day) + 2 * of('/') +
-                                          (year.size() > 2 ? width(year.substr(2, 2)) : 0));
-    w[ColComments] =
-        std::max(w[ColComments], (e.cleared ? m_cleared : m_uncleared) + width(e.comment));
-    const Cents amount = std::max<Cents>(0, parsed); // as AmountCents takes it
-    return direction < 0 ? -amount : (direction > 0 ? amount : 0);
+
+    const std::size_t yearSize = e.year.size();
+    if (digitsKnown && Digits(e.month.size(), numbers->month) &&
+        Digits(e.day.size(), numbers->day) && Digits(yearSize, numbers->year)) {
+        // m/d/yy, the year's third and fourth digits
+        const std::size_t yy = yearSize > 2 ? std::min<std::size_t>(2, yearSize - 2) : 0;
+        w[ColDate] = std::max(w[ColDate],
+                              static_cast<int>(e.month.size() + e.day.size() + yy) * m_widestDigit +
+                                  2 * of('/'));
+    } else {
+        w[ColDate] = std::max(w[ColDate], dateWidth(e));
+    }
+
+    // Widths only grow: a comment that cannot be wider than its column is not measured.
+    const int commentPrefix = e.cleared ? m_cleared : m_uncleared;
+    const int commentLength = static_cast<int>(e.comment.size());
+    if (commentPrefix + commentLength * m_widestPlain > w[ColComments] ||
+        (!plain && commentPrefix + commentLength * m_widestChar > w[ColComments] &&
+         !plainComment(e.comment)))
+        w[ColComments] = std::max(w[ColComments], commentPrefix + width(e.comment));
+    const Cents effectAmount = std::max<Cents>(0, parsed); // as AmountCents takes it
+    return direction < 0 ? -effectAmount : (direction > 0 ? effectAmount : 0);
 }
 
 void RegisterAccumulator::WidestMoney::add(const CellAdvances& adv, Cents value) {
@@ -203,7 +349,8 @@ int RegisterAccumulator::WidestMoney::widest(const CellAdvances& adv) const {
 
 RegisterAccumulator::RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance,
                                          bool cellsKnown)
-    : m_adv(canvas), m_byComments(sortMode == SortByComments), m_cellsKnown(cellsKnown),
+    : m_adv(canvas), m_uniformDigits(m_adv.uniformDigits()),
+      m_byComments(sortMode == SortByComments), m_cellsKnown(cellsKnown),
       m_balance(startingBalance), m_cleared(startingBalance) {}
 
 namespace {
@@ -220,19 +367,24 @@ inline Cents Add(Cents a, Cents b, bool& exact) {
 
 } // namespace
 
-void RegisterAccumulator::add(const Entry& e) {
+void RegisterAccumulator::add(const Entry& e, const EntryNumbers* numbers) {
     ColumnWidths& w = m_summary.widest;
-    const Cents effect = m_cellsKnown ? m_adv.effect(e) : m_adv.entryCells(e, w);
+    const Cents effect = m_cellsKnown ? m_adv.effect(e) : m_adv.cells(e, w, numbers, m_plainTexts);
     RunningRanges& r = m_ranges;
     m_balance = Add(m_balance, effect, r.exact);
-    m_balances.add(m_adv, m_balance);
     r.balanceLow = std::min(r.balanceLow, m_balance);
     r.balanceHigh = std::max(r.balanceHigh, m_balance);
     if (e.cleared)
         m_cleared = Add(m_cleared, effect, r.exact);
     else
         ++m_summary.uncleared;
-    m_clearedBalances.add(m_adv, m_cleared);
+    if (m_uniformDigits) {
+        m_balances.addWithKnownRange(m_balance);
+        m_clearedBalances.addWithKnownRange(m_cleared);
+    } else {
+        m_balances.add(m_adv, m_balance);
+        m_clearedBalances.add(m_adv, m_cleared);
+    }
     r.clearedLow = std::min(r.clearedLow, m_cleared);
     r.clearedHigh = std::max(r.clearedHigh, m_cleared);
     if (m_byComments) {
@@ -248,6 +400,10 @@ void RegisterAccumulator::add(const Entry& e) {
 RegisterSummary RegisterAccumulator::finish() {
     RegisterSummary& s = m_summary;
     ColumnWidths& w = s.widest;
+    if (m_uniformDigits && s.count) {
+        m_balances.setRange(m_ranges.balanceLow, m_ranges.balanceHigh);
+        m_clearedBalances.setRange(m_ranges.clearedLow, m_ranges.clearedHigh);
+    }
     w[ColBalance] = s.count ? m_balances.widest(m_adv) : 0;
     w[ColClearedBalance] = s.count ? m_clearedBalances.widest(m_adv) : 0;
     w[ColTotals] = m_byComments && s.count ? m_totals.widest(m_adv) : 0;

@@ -3,6 +3,7 @@
 #include "model/dll.h"
 #include "model/entry.h"
 #include "model/money.h"
+#include "model/sort.h"
 #include "platform/canvas.h"
 #include "program/column_widths.h"
 
@@ -103,7 +104,9 @@ public:
     int widestMoneyBetween(Cents low, Cents high) const;
     // Widens to the cells of one entry that do not depend on the others; returns what the
     // entry does to a balance (EntryEffect).
-    Cents entryCells(const Entry& e, ColumnWidths& widest) const;
+    // numbers: NumbersOf the entry, when known already.
+    Cents entryCells(const Entry& e, ColumnWidths& widest,
+                     const EntryNumbers* numbers = nullptr) const;
     // EntryEffect, from the same tables.
     Cents effect(const Entry& e) const {
         const std::size_t typeIndex =
@@ -116,11 +119,29 @@ public:
     }
 
 private:
+    friend class RegisterAccumulator;
+    // plain: the entry holds no control character.
+    Cents cells(const Entry& e, ColumnWidths& widest, const EntryNumbers* numbers,
+                bool plain) const;
+    // A field of digits alone, without a leading zero: its value, positive, has as many
+    // digits as the field has characters (a sign, a blank or any other character adds a
+    // character but no digit).
+    static bool Digits(std::size_t size, std::int64_t value);
     std::array<int, 256> m_advance{};
     std::array<int, 9> m_typeWidth{};         // the description of each type; Unknown last
     std::array<signed char, 9> m_direction{}; // -1 debit, 1 credit, 0 neither
     bool m_uniformDigits = true;
+    // No control character in the comment: none of its characters is wider than
+    // m_widestPlain (a tab may be ten times as wide as a letter).
+    bool plainComment(const FixedText<31>& comment) const;
+    // The date cell: m/d/yy.
+    int dateWidth(const Entry& e) const;
+
     int m_widestDigit = 0;
+    int m_widestChar = 0;                               // of all 256
+    int m_widestPlain = 0;                              // of all but the control characters
+    mutable std::array<unsigned char, 20> m_lastDate{}; // the date fields last measured
+    mutable int m_lastDateWidth = -1;
     int m_zeroMoney = 0;
     int m_cleared = 0;
     int m_uncleared = 0;
@@ -135,7 +156,9 @@ public:
     // order-dependent columns alone.
     RegisterAccumulator(Canvas& canvas, int sortMode, Cents startingBalance,
                         bool cellsKnown = false);
-    void add(const Entry& e);
+    void add(const Entry& e, const EntryNumbers* numbers = nullptr); // as entryCells takes it
+    // Every entry to come holds no control character (as entries read from a file do).
+    void textsArePlain(bool plain) { m_plainTexts = plain; }
     RegisterSummary finish();
     const RunningRanges& ranges() const { return m_ranges; }
     const CellAdvances& advances() const { return m_adv; }
@@ -147,6 +170,13 @@ private:
     class WidestMoney {
     public:
         void add(const CellAdvances& adv, Cents value);
+        // The same for values whose extremes are known: with digits of one width only
+        // whether a zero was among them is needed besides (RunningRanges keeps the extremes).
+        void addWithKnownRange(Cents value) { m_zero = m_zero || value == 0; }
+        void setRange(Cents low, Cents high) {
+            m_largest = std::max<Cents>(0, high);
+            m_smallest = std::min<Cents>(0, low);
+        }
         int widest(const CellAdvances& adv) const;
 
     private:
@@ -157,8 +187,10 @@ private:
     };
 
     CellAdvances m_adv;
+    bool m_uniformDigits;
     bool m_byComments;
     bool m_cellsKnown;
+    bool m_plainTexts = false;
     RegisterSummary m_summary;
     RunningRanges m_ranges;
     WidestMoney m_balances, m_clearedBalances, m_totals;

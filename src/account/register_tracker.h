@@ -3,8 +3,10 @@
 #include "account/account_state.h"
 #include "account/entry_changes.h"
 #include "account/register_layout.h"
+#include "model/sort.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -61,6 +63,24 @@ private:
     // Entries changed in place that a sort may move: in the list's order they count as
     // removed and added again when the next edit sorts.
     std::vector<Entry> m_outOfPlace;
+};
+
+// The layout of an account being opened, added up while its entries are read or sorted, so
+// that opening needs no walk of its own (RefreshRegisterFrom takes the walk).
+class OpeningLayout final : public OpeningVisitor {
+public:
+    explicit OpeningLayout(Canvas& canvas) : m_canvas(canvas) {}
+    void start(Cents startingBalance, bool fromFile) override {
+        m_walk.emplace(m_canvas, SortChronological, startingBalance);
+        m_walk->textsArePlain(fromFile);
+    }
+    void visit(const Entry& e, const EntryNumbers& numbers) override { m_walk->add(e, &numbers); }
+    // The walk over the opened entries; null when none was made (a new account).
+    RegisterAccumulator* walk() { return m_walk ? &*m_walk : nullptr; }
+
+private:
+    Canvas& m_canvas;
+    std::optional<RegisterAccumulator> m_walk;
 };
 
 // How a layout refresh learns what changed.

@@ -314,11 +314,17 @@ bool WholeNumber(std::string_view text) {
 
 namespace {
 
-// ordered: entries are appended in file order and checked for chronological order; otherwise
-// each goes to the front.
+// Entries appended in file order and checked for chronological order; while they are in it,
+// the visitor sees each.
+struct OrderedReading {
+    ChronologicalCheck check;
+    OpeningVisitor* visitor = nullptr;
+};
+
+// ordered: entries go to the end, as OrderedReading says; otherwise each goes to the front.
 int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, std::string& password,
                  int& hasPassword, const PasswordPrompt& prompt, AccountReadReport* reportOut,
-                 ChronologicalCheck* ordered = nullptr) {
+                 OrderedReading* ordered = nullptr) {
     AccountReadReport report;
     std::string word = in.readWord(kAccountLineKeep);
     if (word != "corvane" && word != "corvanep")
@@ -356,6 +362,9 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
         }
     }
 
+    OpeningVisitor* visitor = ordered ? ordered->visitor : nullptr;
+    if (visitor)
+        visitor->start(startingBalance, true);
     bool plain = false;
     Entry parsed;
     while (in.readLine(line, kAccountLineKeep, &terminated, &plain)) {
@@ -383,7 +392,10 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
             parsed = StorableEntry(ParseEntryLine(line));
         if (ordered) {
             entries.Insert(entries.count(), parsed);
-            ordered->next(entries.last());
+            const Entry& appended = entries.last();
+            ordered->check.next(appended);
+            if (visitor && ordered->check.inOrder())
+                visitor->visit(appended, ordered->check.numbers());
         } else {
             entries.Insert(0, parsed);
         }
@@ -418,7 +430,7 @@ namespace {
 
 int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt, ChronologicalCheck* ordered) {
+                    const PasswordPrompt& prompt, OrderedReading* ordered) {
     FileBytes bytes;
     FileReadResult read;
     try {
@@ -474,15 +486,23 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
 
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt) {
+                               const PasswordPrompt& prompt, OpeningVisitor* visitor) {
     // Appending keeps what the list held ahead of the entries read; only an empty list can be
     // known to be in order from the entries alone.
-    ChronologicalCheck check;
     const bool wasEmpty = entries.count() == 0;
+    OrderedReading ordered;
+    ordered.visitor = wasEmpty ? visitor : nullptr;
     const int result = readAccountFile(host, path, entries, startingBalance, password, hasPassword,
-                                       prompt, &check);
-    if (entries.count() > 0 && !(wasEmpty && check.inOrder()))
+                                       prompt, &ordered);
+    if (wasEmpty && ordered.check.inOrder())
+        return result;
+    if (visitor && result == 1) {
+        visitor->start(startingBalance, wasEmpty);
+        auto visit = [visitor](const Entry& e) { visitor->visit(e, NumbersOf(e)); };
+        SortTheEntries(entries, SortChronological, visit);
+    } else if (entries.count() > 0) {
         SortTheEntries(entries, SortChronological);
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "model/dll.h"
 #include "model/entry.h"
 #include "model/money.h"
+#include "model/sort.h"
 
 #include <functional>
 #include <random>
@@ -53,12 +54,27 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt);
 
+// Sees the entries of an account being opened, each once, in the order the list ends in:
+// while they are read when the file is in that order, otherwise while they are sorted. start
+// comes first, and again when what was seen so far no longer counts; fromFile: every entry it
+// will see was read from the file, so none holds a control character.
+class OpeningVisitor {
+public:
+    virtual void start(Cents startingBalance, bool fromFile) = 0;
+    // numbers: NumbersOf the entry, worked out already.
+    virtual void visit(const Entry& e, const EntryNumbers& numbers) = 0;
+
+protected:
+    ~OpeningVisitor() = default;
+};
+
 // ReadAccountFile, then the entries in chronological order (SortTheEntries): the entries are
 // appended in file order instead, and a file in that order already, as a save writes it,
-// needs no sort.
+// needs no sort. visitor, when given, sees the entries as they take their places (not when
+// the account could not be read).
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt);
+                               const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
 
 // What reading left out: lines that could not be read (a damaged protected line, a last
 // line cut short, a password or balance line that is not whole). Blank lines do not count.

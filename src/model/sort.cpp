@@ -395,6 +395,11 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode) {
     return compare(makeKey(a), makeKey(b), mode) < 0;
 }
 
+EntryNumbers NumbersOf(const Entry& e) {
+    const SortKey key = makeKey(e);
+    return {key.year, key.month, key.day, key.checkNumber, key.amount};
+}
+
 void ChronologicalCheck::next(const Entry& appended) {
     if (!m_inOrder)
         return;
@@ -408,6 +413,7 @@ void ChronologicalCheck::next(const Entry& appended) {
     }
     m_last = &appended;
     m_lastPrefix = prefix;
+    m_numbers = {key.year, key.month, key.day, key.checkNumber, key.amount};
 }
 
 void SortTheEntries(DLL<Entry>& list, int mode) {

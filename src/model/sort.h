@@ -2,6 +2,7 @@
 
 #include "model/dll.h"
 #include "model/entry.h"
+#include "model/money.h"
 
 #include <memory>
 #include <type_traits>
@@ -47,6 +48,15 @@ private:
 
 void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit);
 
+// The numbers an entry's fields hold, as the sort reads them: ParseInt of the date fields,
+// ParseLong of the check number, AmountCents of the amount.
+struct EntryNumbers {
+    int year = 0, month = 0, day = 0;
+    std::int64_t checkNumber = 0;
+    Cents amount = 0;
+};
+EntryNumbers NumbersOf(const Entry& e);
+
 // Follows a list as entries are appended to it and tells whether it is still in chronological
 // order, so that a list read from a file saved in that order needs no sort at all. Entries
 // equal in every field may stand in either order: no sort could tell them apart.
@@ -55,9 +65,12 @@ public:
     // appended: the entry just put at the end of the list, where it stays while checked.
     void next(const Entry& appended);
     bool inOrder() const { return m_inOrder; }
+    // Those of the entry last appended, while the list is in order.
+    const EntryNumbers& numbers() const { return m_numbers; }
 
 private:
     const Entry* m_last = nullptr;
+    EntryNumbers m_numbers;
     unsigned __int128 m_lastPrefix = 0;
     bool m_inOrder = true;
 };

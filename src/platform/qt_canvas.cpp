@@ -2,6 +2,8 @@
 
 #include "platform/qt_text.h"
 
+#include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QtMath>
 
 namespace corvane {
@@ -53,6 +55,7 @@ int QtCanvas::widestChar() {
 
 void QtCanvas::setTextColour(Colour c) {
     m_textColour = toQt(c);
+    m_textPen = QPen(m_textColour);
 }
 
 void QtCanvas::setBackgroundMode(BackgroundMode mode) {
@@ -76,8 +79,27 @@ void QtCanvas::drawText(const QRect& box, int flags, std::string_view text) {
 }
 
 void QtCanvas::textOut(int x, int y, std::string_view text) {
+    if (!m_opaque && onScreen()) {
+        // A screen full of cells: the baseline is placed as the painter's single-line layout
+        // places it (the same pixels), without laying the text out in a box and without saving
+        // the painter's state for each cell. The pen stays; every drawing call sets its own.
+        if (m_ascent < 0)
+            m_ascent = QFontMetricsF(m_painter.font(), m_painter.device()).ascent();
+        if (m_painter.pen() != m_textPen)
+            m_painter.setPen(m_textPen);
+        m_painter.drawText(QPointF(x, y + m_ascent), FromAnsi(text));
+        return;
+    }
     drawText(QRect(x, y, TextWidth(*this, text) + 1, fontHeight()),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+bool QtCanvas::onScreen() const {
+    const QPaintDevice* device = m_painter.device();
+    if (!device)
+        return false;
+    const int type = device->devType();
+    return type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
 }
 
 void QtCanvas::centredText(const Rect& r, std::string_view text) {

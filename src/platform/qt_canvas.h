@@ -46,12 +46,16 @@ private:
     QPen qtPen(const Pen& pen) const;
     void drawText(const QRect& box, int flags, std::string_view text);
     void usePenAndBrush(const Pen& pen, const QBrush* brush);
+    // A widget, an image or a pixmap: not a printer, whose layout of text is its own.
+    bool onScreen() const;
 
     QPainter& m_painter;
     QFontMetrics m_metrics;
     std::array<int, 256> m_advances{};
     int m_widest = -1;
+    qreal m_ascent = -1; // of the painter's font, once text is drawn
     QColor m_textColour = Qt::black;
+    QPen m_textPen{Qt::black};
     QColor m_background = Qt::white;
     bool m_opaque = true;
     QPen m_originalPen;

@@ -320,7 +320,7 @@ Entry RandomEntry(std::mt19937& rng) {
     const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
                                   Interest, OtherIncrease, DebitCard,           Unknown,    3};
     const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
-    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii"};
+    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii", "a\tb"};
     Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
                         std::to_string(rng() % 13), std::to_string(rng() % 32),
                         rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
@@ -344,6 +344,7 @@ TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
             for (char d = '0'; d <= '9'; ++d)
                 canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
         canvas.advances['W'] = 13;
+        canvas.advances['\t'] = 200; // a control character far wider than any letter
         DLL<Entry> entries;
         const int n = round % 10 == 0 ? 0 : 1 + static_cast<int>(rng() % 60);
         for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #include "account/editing.h"
 #include "account/register_tracker.h"
 
+#include "model/account_file.h"
 #include "model/clipboard_format.h"
 #include "model/sort.h"
 #include "program/frame_context.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <random>
@@ -286,4 +288,102 @@ TEST(RegisterTracker, AnEntryBeforeAllOthersRunsFromTheStartingBalance) {
     EXPECT_EQ(widths[ColBalance], expected[ColBalance]);
     EXPECT_EQ(widths[ColClearedBalance], expected[ColClearedBalance]);
     EXPECT_EQ(widths, expected);
+}
+
+namespace {
+
+// Entries whose fields hold what the reader's numbers cannot vouch for: leading zeros, signs,
+// letters, long amounts, zero, and comments with tabs, accents and wide letters.
+Entry OddEntry(std::mt19937& rng) {
+    const std::int32_t types[] = {Check, ATMWithdrawal, Deposit, Interest, DebitCard, Unknown};
+    const char* months[] = {"1", "7", "07", "12", "1x", "-3", "+4", "123"};
+    const char* days[] = {"1", "09", "28", "31", "x", "0"};
+    const char* years[] = {"1999", "2004", "99", "5", "20001", "0000", "19a9", "-1999"};
+    const char* checks[] = {"", "0", "007", "1001", "99999999", "12a", "-5"};
+    const char* amounts[] = {"0",         "5",
+                             "00012",     "1x2",
+                             "-7",        "12345678",
+                             "123456789", "1234567890123456789",
+                             "99999999",  "9223372036854775807"};
+    const char* comments[] = {"",           "Rent", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "a\tb",
+                              "Café crème", "iiii", "Transfer from savings"};
+    auto pick = [&](auto& pool) { return pool[rng() % std::size(pool)]; };
+    std::string amount = rng() % 2 ? std::to_string(rng() % 2000000) : pick(amounts);
+    return MakeEntry(pick(types), pick(checks), pick(months), pick(days), pick(years),
+                     pick(comments), amount, static_cast<int>(rng() % 2));
+}
+
+} // namespace
+
+// Opening adds the widths and status numbers up while the entries are read (or, for a file out
+// of date order, while they are sorted), taking the numbers the reader worked out: the result
+// is what a whole walk over the list gives after reading and sorting it, for odd fields,
+// digits of one width and of several, and widths that were wider or narrower before.
+TEST(OpeningLayout, GivesWhatAWholeWalkAfterReadingGives) {
+    test::TempDir dir;
+    std::mt19937 rng(5);
+    for (int round = 0; round < 120; ++round) {
+        RecordingCanvas canvas;
+        if (round % 3 == 1) // digits of different widths
+            for (char d = '0'; d <= '9'; ++d)
+                canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
+        canvas.advances['W'] = 13;
+        canvas.advances['\t'] = 80;
+        canvas.advances[0xE9] = 11;
+        // Signs and letters in number fields wider than digits: a field taken for digits alone
+        // by mistake would measure too narrow.
+        for (char c : {'x', 'a', '-', '+'})
+            canvas.advances[static_cast<unsigned char>(c)] = 19;
+        std::vector<Entry> items;
+        const int n = round % 10 == 0 ? 0 : 1 + static_cast<int>(rng() % 80);
+        for (int i = 0; i < n; ++i)
+            items.push_back(round % 2 ? OddEntry(rng) : RandomEntry(rng, true));
+        if (round % 4 != 3) // in date order, as saves write it; otherwise as they came
+            std::stable_sort(items.begin(), items.end(), [](const Entry& a, const Entry& b) {
+                return EntryBefore(a, b, SortChronological);
+            });
+        DLL<Entry> written;
+        test::Fill(written, items);
+        const Cents start = static_cast<Cents>(rng() % 200000) - 100000;
+        const bool protectedFile = round % 5 == 0;
+        const std::string path = dir.file("open.cor");
+        ASSERT_EQ(WriteAccountFile(path, written, start, protectedFile ? "pw" : "",
+                                   protectedFile ? 1 : 0),
+                  1);
+        auto yes = [](const std::string&) { return 1; };
+        ColumnWidths before{};
+        for (int& w : before)
+            w = static_cast<int>(rng() % 150);
+
+        AccountState expected;
+        ScriptedHost hostA;
+        std::string password;
+        int hasPassword = 0;
+        ASSERT_EQ(ReadAccountFile(hostA, path, expected.entries, expected.startingBalance, password,
+                                  hasPassword, yes),
+                  1);
+        SortTheEntries(expected.entries, SortChronological);
+        ColumnWidths expectedWidths = before;
+        const RegisterSummary whole =
+            SummarizeRegister(canvas, SortChronological, start, expected.entries);
+        ApplyWidths(canvas, expectedWidths, 7, whole);
+
+        AccountState opened;
+        ScriptedHost hostB;
+        OpeningLayout layout(canvas);
+        ASSERT_EQ(ReadAccountChronologically(hostB, path, opened.entries, opened.startingBalance,
+                                             password, hasPassword, yes, &layout),
+                  1);
+        ASSERT_NE(layout.walk(), nullptr);
+        RegisterTracker tracker;
+        ColumnWidths widths = before;
+        const RegisterSummary summary =
+            RefreshRegisterFrom(*layout.walk(), canvas, widths, 7, opened, tracker);
+        EXPECT_EQ(test::ToVector(opened.entries), test::ToVector(expected.entries));
+        EXPECT_EQ(widths, expectedWidths) << "round " << round;
+        EXPECT_EQ(summary.widest, whole.widest) << "round " << round;
+        EXPECT_EQ(StatusTexts(SortChronological, summary),
+                  StatusTexts(SortChronological, expected.entries, start))
+            << "round " << round;
+    }
 }

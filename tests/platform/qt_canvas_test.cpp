@@ -79,3 +79,69 @@ TEST(QtCanvas, FramesAndRightAlignedTextStayInsideTheirRectangles) {
     EXPECT_GT(rightmost, 90) << "against the right edge";
     EXPECT_GT(leftmost, 40);
 }
+
+// Text on the screen is placed by its baseline instead of being laid out in a box: the pixels
+// are the same as the box layout's, in several fonts, sizes and styles, with accented letters,
+// in colour and after a line has set another pen; and the pen the painter had comes back.
+TEST(QtCanvas, TextOnTheScreenDrawsTheSamePixelsAsTheBoxLayout) {
+    App();
+    const char* texts[] = {"Check (1043) ",
+                           "1234.56",
+                           "6/3/96",
+                           "Uncleared Transfer from savings",
+                           "Wj|g_q",
+                           "Caf\xe9 cr\xe8me \xfc\xdf",
+                           "Automatic Withdrawal"};
+    const char* families[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+    for (int round = 0; round < 12; ++round) {
+        QFont font(families[round % 3]);
+        if (round % 2)
+            font.setPixelSize(9 + round);
+        else
+            font.setPointSizeF(7.5 + round / 2.0);
+        font.setBold(round % 4 == 1);
+        font.setItalic(round % 6 == 2);
+        QImage fast(400, 240, QImage::Format_RGB32), boxed(400, 240, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        boxed.fill(Qt::white);
+        const QColor colour = round % 3 == 2 ? QColor(150, 0, 0) : QColor(Qt::black);
+        QPen original(QColor(0, 90, 0));
+        {
+            QPainter painter(&fast);
+            painter.setFont(font);
+            painter.setPen(original);
+            QtCanvas canvas(painter);
+            canvas.setBackgroundMode(BackgroundMode::Transparent);
+            canvas.setTextColour(Colour{colour.red(), colour.green(), colour.blue()});
+            for (int i = 0; i < 7; ++i) {
+                canvas.textOut(3 + i % 2 * 190, 1 + i * 33 + round % 3, texts[i]);
+                canvas.line(0, 230, 400, 230, Pen{Colour{0, 0, 200}, 1, LineStyle::Solid});
+            }
+            EXPECT_EQ(painter.pen().color(), QColor(0, 0, 200));
+        }
+        {
+            QPainter painter(&boxed);
+            painter.setFont(font);
+            QFontMetrics metrics(font);
+            for (int i = 0; i < 7; ++i) {
+                const QString s = QString::fromLatin1(texts[i]);
+                painter.setPen(colour);
+                painter.drawText(
+                    QRect(3 + i % 2 * 190, 1 + i * 33 + round % 3, metrics.horizontalAdvance(s) + 1,
+                          metrics.height()),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, s);
+                painter.setPen(QColor(0, 0, 200));
+                painter.drawLine(0, 230, 400, 230);
+            }
+        }
+        EXPECT_TRUE(fast == boxed) << "round " << round;
+        QPainter after(&fast);
+        after.setPen(original);
+        {
+            QtCanvas canvas(after);
+            canvas.setBackgroundMode(BackgroundMode::Transparent);
+            canvas.textOut(0, 0, "x");
+        }
+        EXPECT_EQ(after.pen(), original);
+    }
+}
