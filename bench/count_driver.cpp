@@ -11,6 +11,7 @@
 #include "account/account_state.h"
 #include "account/register_layout.h"
 #include "account/register_tracker.h"
+#include "counting_canvas.h"
 #include "model/account_file.h"
 #include "model/money.h"
 #include "model/sort.h"
@@ -68,37 +69,22 @@ __attribute__((noinline)) Cents MeasuredSortVisiting(DLL<Entry>& entries, int mo
 }
 
 // Advances like those of a proportional screen font, and drawing calls that are only counted.
-class CountingCanvas : public Canvas {
+class ScreenCanvas : public bench::CountingCanvas {
 public:
-    std::size_t calls = 0;
-    int charAdvance(unsigned char c) override {
-        if (c == '\t')
-            return 80;
-        if (c < 0x20)
-            return 0;
-        if (c >= '0' && c <= '9')
-            return 8;
-        return c == 'W' || c == 'M' || c >= 0xC0 ? 12 : 7;
+    ScreenCanvas() : CountingCanvas(7, 16, 0) {
+        for (int c = 0; c < 0x20; ++c)
+            advances[static_cast<std::size_t>(c)] = 0;
+        advances['\t'] = 80;
+        for (char d = '0'; d <= '9'; ++d)
+            advances[static_cast<unsigned char>(d)] = 8;
+        for (int c = 0xC0; c < 0x100; ++c)
+            advances[static_cast<std::size_t>(c)] = 12;
+        advances['W'] = advances['M'] = 12;
     }
-    int fontHeight() override { return 16; }
-    int externalLeading() override { return 0; }
-    int widestChar() override { return 12; }
-    void setTextColour(Colour) override { ++calls; }
-    void setBackgroundMode(BackgroundMode) override { ++calls; }
-    void setBackgroundColour(Colour) override { ++calls; }
-    void textOut(int, int, std::string_view text) override { calls += text.size(); }
-    void centredText(const Rect&, std::string_view text) override { calls += text.size(); }
-    void rightText(const Rect&, std::string_view text) override { calls += text.size(); }
-    void line(int, int, int, int, const Pen&) override { ++calls; }
-    void fillRect(const Rect&, Colour) override { ++calls; }
-    void frameRect(const Rect&, const Pen&) override { ++calls; }
-    void ellipse(const Rect&, const Pen&, Colour) override { ++calls; }
-    void pie(const Rect&, int, int, int, int, const Pen&, Colour) override { ++calls; }
-    void invertRect(const Rect&) override { ++calls; }
 };
 
 __attribute__((noinline)) std::size_t MeasuredOpen(const std::string& path, AccountState& state) {
-    CountingCanvas canvas;
+    ScreenCanvas canvas;
     bench::SilentHost host;
     std::string password;
     int hasPassword = 0;
@@ -120,7 +106,7 @@ __attribute__((noinline)) std::size_t MeasuredOpen(const std::string& path, Acco
     RunningBalances balances{state.startingBalance, state.startingBalance};
     RowAnchors anchors;
     DrawRows(canvas, g, state.entries, balances, &anchors);
-    return canvas.calls + static_cast<std::size_t>(StatusTexts(state.sortMode, summary)[0].size());
+    return static_cast<std::size_t>(canvas.calls) + StatusTexts(state.sortMode, summary)[0].size();
 }
 
 int ModeNamed(const char* name) {

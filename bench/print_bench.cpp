@@ -1,6 +1,7 @@
 // Printing whole registers on a canvas that draws nothing, beside a bare walk over the same
 // entries, so that the ratios show what laying out and drawing the pages costs per entry.
 #include "account/print_driver.h"
+#include "counting_canvas.h"
 #include "model/sort.h"
 #include "ratio_reporter.h"
 #include "silent_host.h"
@@ -17,25 +18,10 @@ using namespace corvane;
 namespace {
 
 // Metrics of a 10-point font at 600 dots an inch; every drawing call is only counted.
-class NullCanvas : public Canvas {
+class NullCanvas : public bench::CountingCanvas {
 public:
-    long calls = 0;
-    int charAdvance(unsigned char) override { return 50; }
-    int fontHeight() override { return 98; }
-    int externalLeading() override { return 2; }
+    NullCanvas() : CountingCanvas(50, 98, 2) {}
     int widestChar() override { return 90; }
-    void setTextColour(Colour) override {}
-    void setBackgroundMode(BackgroundMode) override {}
-    void setBackgroundColour(Colour) override {}
-    void textOut(int, int, std::string_view text) override { calls += text.size() > 0; }
-    void centredText(const Rect&, std::string_view) override { ++calls; }
-    void rightText(const Rect&, std::string_view) override { ++calls; }
-    void line(int, int, int, int, const Pen&) override { ++calls; }
-    void fillRect(const Rect&, Colour) override { ++calls; }
-    void frameRect(const Rect&, const Pen&) override { ++calls; }
-    void ellipse(const Rect&, const Pen&, Colour) override { ++calls; }
-    void pie(const Rect&, int, int, int, int, const Pen&, Colour) override { ++calls; }
-    void invertRect(const Rect&) override { ++calls; }
 };
 
 // An A4 page at 600 dots an inch: 6,300 pixels of 100 make 60 entries a page.

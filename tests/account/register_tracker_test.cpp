@@ -38,6 +38,14 @@ public:
     void showContextMenu(int, int) override {}
 };
 
+// Digits of different widths in every third round, and a wide W.
+void SetAdvances(RecordingCanvas& canvas, int round) {
+    if (round % 3 == 1)
+        for (char d = '0'; d <= '9'; ++d)
+            canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
+    canvas.advances['W'] = 13;
+}
+
 // Entries with every kind of cell: all types, junk and large amounts, long and cased comments.
 Entry RandomEntry(std::mt19937& rng, bool wild) {
     const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
@@ -92,10 +100,7 @@ TEST(RegisterTracker, EditsGiveWhatAWholeWalkGives) {
     int incremental = 0, steps = 0;
     for (int round = 0; round < 120; ++round) {
         RecordingCanvas canvas;
-        if (round % 3 == 1) // digits of different widths
-            for (char d = '0'; d <= '9'; ++d)
-                canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
-        canvas.advances['W'] = 13;
+        SetAdvances(canvas, round);
         const int charWidth = 7;
         QuietFrame frame;
         AccountState state;
@@ -324,10 +329,7 @@ TEST(OpeningLayout, GivesWhatAWholeWalkAfterReadingGives) {
     std::mt19937 rng(5);
     for (int round = 0; round < 120; ++round) {
         RecordingCanvas canvas;
-        if (round % 3 == 1) // digits of different widths
-            for (char d = '0'; d <= '9'; ++d)
-                canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
-        canvas.advances['W'] = 13;
+        SetAdvances(canvas, round);
         canvas.advances['\t'] = 80;
         canvas.advances[0xE9] = 11;
         // Signs and letters in number fields wider than digits: a field taken for digits alone
