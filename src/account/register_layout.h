@@ -15,6 +15,12 @@
 
 namespace corvane {
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_SCALAR_LOOP __attribute__((optimize("no-tree-vectorize")))
+#else
+#define CORVANE_SCALAR_LOOP
+#endif
+
 enum class ChronologicalDisplay : std::int32_t;
 enum class HeadingColour : std::int32_t;
 
@@ -82,19 +88,13 @@ public:
     int of(char c) const { return m_advance[static_cast<unsigned char>(c)]; }
     // Cells are a few characters long: a plain loop beats the vector code a compiler would
     // make of it, whose set-up and tail cost more than such a text.
-#if defined(__GNUC__) && !defined(__clang__)
-    __attribute__((optimize("no-tree-vectorize")))
-#endif
-    int
-    width(std::string_view text) const {
+    CORVANE_SCALAR_LOOP int width(std::string_view text) const {
         int w = 0;
         for (char c : text)
             w += of(c);
         return w;
     }
-    bool uniformDigits() const {
-        return m_uniformDigits;
-    }
+    bool uniformDigits() const { return m_uniformDigits; }
     // FormatMoney of an amount text; value: ParseLong of the text.
     int moneyText(std::string_view cents, Cents value) const;
     // FormatMoney of a balance.

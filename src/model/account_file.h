@@ -70,8 +70,8 @@ protected:
 
 // ReadAccountFile, then the entries in chronological order (SortTheEntries): the entries are
 // appended in file order instead, and a file in that order already, as a save writes it,
-// needs no sort. visitor, when given, sees the entries as they take their places (not when
-// the account could not be read).
+// needs no sort. visitor, when given, sees the entries as they take their places; what it saw
+// counts only when 1 is returned.
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
                                const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
