@@ -51,6 +51,10 @@ enum Command : int {
     CmdPrint = 76,
     CmdExit = 77,
     CmdRedisplay = 78,
+    // Beyond the classic menus: statements in, data out, and balancing against the bank.
+    CmdImportStatement = 79,
+    CmdExport = 80,
+    CmdReconcile = 81,
     CmdFirstWindowItem = 300,
 };
 

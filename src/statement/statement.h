@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/money.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// A calendar date as a statement gives it; 0 in every part when unknown.
+struct StatementDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    bool known() const { return year != 0; }
+    auto operator<=>(const StatementDate&) const = default;
+};
+
+// One transaction line of a bank statement, as read: nothing here is a guess. A line that
+// could not be read exactly carries the reason in error and is never imported.
+struct StatementLine {
+    int sourceLine = 0;      // 1-based line of the file where the record starts, for messages
+    std::string error;       // empty when the line was read exactly
+    StatementDate date;      // OFX DTPOSTED, QIF D, CSV date column
+    Cents amount = 0;        // signed: negative takes money out of the account
+    std::string fitId;       // OFX FITID; empty elsewhere
+    std::string kind;        // OFX TRNTYPE in capitals ("CHECK", "POS", ...); empty elsewhere
+    std::string checkNumber; // as the statement has it (OFX CHECKNUM, QIF N, CSV column)
+    std::string payee;       // 8-bit text: OFX NAME, QIF P, CSV payee column
+    std::string memo;        // 8-bit text: OFX MEMO, QIF M, CSV memo column
+};
+
+enum class StatementFormat { Ofx, Qif, Csv };
+
+// One account's part of a statement file.
+struct StatementAccount {
+    std::string id;          // OFX ACCTID (with BANKID when given), QIF !Account N; may be empty
+    std::string description; // what the account-choice question shows
+    bool creditCard = false; // OFX CCSTMTRS, QIF !Type:CCard
+    std::vector<StatementLine> lines;
+    // The closing balance the bank reports (OFX LEDGERBAL), when it does.
+    bool hasLedgerBalance = false;
+    Cents ledgerBalance = 0;
+    StatementDate ledgerDate;
+};
+
+struct Statement {
+    StatementFormat format = StatementFormat::Csv;
+    std::vector<StatementAccount> accounts;
+};
+
+} // namespace corvane
