@@ -8,6 +8,7 @@
 #include "model/fixed_text.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "statement/account_side_file.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ struct AccountState {
     FixedText<513> fileName;
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
+    AccountSideFile side; // imported statement lines and reconciles, kept beside the file
 };
 
 // The file name for messages and the title: "untitled" when there is none.

@@ -46,6 +46,13 @@ struct StatementAccount {
     StatementDate ledgerDate;
 };
 
+// A statement's closing balance on a date: the newest one imported, or the last reconcile.
+struct ReconcileMark {
+    StatementDate date;
+    Cents balance = 0;
+    bool operator==(const ReconcileMark&) const = default;
+};
+
 struct Statement {
     StatementFormat format = StatementFormat::Csv;
     std::vector<StatementAccount> accounts;
