@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(parsed->pid >= 0 && parsed->pid <= INT_MAX);
     // What was read makes the same name again.
     const std::string random = name.substr(name.size() - 6);
-    const std::string again = parsed->pid == 0
-                                  ? ".corvane-save-" + random
-                                  : ".corvane-save-" + parsed->host + "-" +
-                                        std::to_string(parsed->pid) + "-" + random;
+    const std::string again = parsed->pid == 0 ? ".corvane-save-" + random
+                                               : ".corvane-save-" + parsed->host + "-" +
+                                                     std::to_string(parsed->pid) + "-" + random;
     FUZZ_CHECK(again == name);
     FUZZ_CHECK(parsed->pid == 0 || !parsed->host.empty());
     return 0;
