@@ -15,21 +15,37 @@ std::string ShownName(const AccountState& state) {
     return state.fileName.empty() ? std::string("untitled") : state.fileName.str();
 }
 
-void ExclaimAbout(Host& host, const std::string& format, const AccountState& state) {
+namespace {
+
+void ExclaimAboutFile(Host& host, const std::string& format, const std::string& fileName) {
     std::string text = format;
-    text.replace(text.find("%s"), 2, FileNameToAnsi(ShownName(state)));
+    text.replace(text.find("%s"), 2, FileNameToAnsi(fileName));
     host.messageBox(text, "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+}
+
+} // namespace
+
+void ExclaimAbout(Host& host, const std::string& format, const AccountState& state) {
+    ExclaimAboutFile(host, format, ShownName(state));
 }
 
 namespace {
 
-int WriteTo(AccountState& state, Host& host, const std::string& path) {
-    if (!WriteAccountFile(path, state.entries, state.startingBalance, state.password.str(),
-                          state.passwordProtected)) {
-        ExclaimAbout(host, "Could not write file %s", state);
+// Writes the account to path; absent: the owner, group and mode it gets when no file is there.
+// A message names the file as shownName does.
+int WriteTo(AccountState& state, Host& host, const std::string& path, const std::string& shownName,
+            const FileAttributes& absent) {
+    const AtomicSave save =
+        WriteFileAtomically(path,
+                            AccountFileBytes(state.entries, state.startingBalance,
+                                             state.password.str(), state.passwordProtected),
+                            absent);
+    if (!save.written) {
+        ExclaimAboutFile(host, "Could not write file %s", shownName);
         return 0;
     }
     state.modified = 0;
+    ReportOwnerChange(save, shownName, host);
     return 1;
 }
 
@@ -92,7 +108,7 @@ int SaveAccount(AccountState& state, Host& host) {
     const std::string path = state.path.str();
     if (!MaySave(state.guard, path, ShownName(state), host))
         return 0;
-    if (!WriteTo(state, host, path))
+    if (!WriteTo(state, host, path, ShownName(state), state.guard.attributes))
         return 0;
     NoteSaved(state.guard, path);
     return 1;
@@ -115,24 +131,36 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
     }
     // Two windows on one file would overwrite each other's work.
     if (openElsewhere && openElsewhere(choice->path)) {
-        host.messageBox(choice->title +
+        host.messageBox(FileNameToAnsi(choice->title) +
                             " is open in another window.\n\nPlease save this account under "
                             "another name, or close that window first.",
                         "Account In Use", MessageButtons::Ok, MessageIcon::Warning);
         return 0;
     }
-    if (!state.guard.readOnly && SameAccountFile(choice->path, state.path.str())) {
-        // Its own file again: a plain Save under the name chosen.
-        if (!MaySave(state.guard, choice->path, choice->title, host) ||
-            !WriteTo(state, host, choice->path))
+    // The window's own file under any of its paths: what is on disk may have changed since it
+    // was read (another copy saved it), and that is not overwritten without asking, whether
+    // the window is read-only or not.
+    const bool ownFile = !state.path.empty() && SameAccountFile(choice->path, state.path.str());
+    if (ownFile && !state.guard.readOnly) {
+        // A plain Save under the name chosen.
+        if (!MayOverwrite(state.guard, choice->path, choice->title, host) ||
+            !WriteTo(state, host, choice->path, choice->title, state.guard.attributes))
             return 0;
     } else {
         AccountLock lock;
-        if (!ClaimSaveAsTarget(lock, choice->path, choice->title, host) ||
-            !WriteTo(state, host, choice->path))
+        if (!ClaimSaveAsTarget(lock, choice->path, choice->title, host))
+            return 0;
+        bool linksAccepted = false;
+        if (ownFile ? !MayOverwrite(state.guard, choice->path, choice->title, host)
+                    : !MaySeparateLinks(linksAccepted, choice->path, choice->title, host))
+            return 0;
+        if (!WriteTo(state, host, choice->path, choice->title,
+                     ownFile ? state.guard.attributes : FileAttributes{}))
             return 0;
         state.guard.lock = std::move(lock);
         state.guard.readOnly = false;
+        if (!ownFile)
+            state.guard.linksAccepted = linksAccepted;
     }
     NoteSaved(state.guard, choice->path);
     state.path = choice->path;

@@ -9,6 +9,7 @@
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "graph/graph_dialog.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_host.h"
@@ -113,7 +114,7 @@ bool AccountWindow::create() {
             return;
         const qint64 size = QFileInfo(PathForDisplay(request.path.view())).size();
         if (size >= kBusyFileBytes)
-            busy = m_frame.host().busy("Opening " + request.title.str() + "...",
+            busy = m_frame.host().busy("Opening " + FileNameToAnsi(request.title.view()) + "...",
                                        size >= kProgressFileBytes);
     };
     startBusy();

@@ -2,6 +2,7 @@
 
 #include "account/account_state.h"
 #include "model/sort.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
 #include "program/program_settings.h"
 
@@ -208,7 +209,8 @@ bool PrintAccount(AccountState& state, Host& host, PrintProgress& progress,
     request.entries = &state.entries;
     request.sortMode = state.sortMode;
     request.startingBalance = state.startingBalance;
-    request.documentText = state.fileName.str();
+    // The page is 8-bit text, like a message: the file name as the window title shows it.
+    request.documentText = FileNameToAnsi(state.fileName.str());
     request.display = MakeDisplayChoice(settings.chronologicalDisplay);
     request.style = MakePrintStyle(settings);
     if (PrintDocument(host, progress, request, printWidths))

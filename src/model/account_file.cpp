@@ -45,8 +45,16 @@ void AppendEntryLine(std::string& line, const Entry& e) {
                         ' ');
     line.append(e.cleared ? " Cleared " : " UnCleared ");
     line.append(TypeKeyword(e.type)).append(" ");
-    appendWord(line, e.amount.view(), 19);
-    line.pop_back();
+    // The reader takes an amount that is not all digits for a damaged line: only the digits
+    // that count (those before anything else) are written, and 0 when there are none.
+    std::string_view amount = e.amount.view();
+    std::size_t digits = 0;
+    while (digits < amount.size() && digits < 19 && amount[digits] >= '0' && amount[digits] <= '9')
+        ++digits;
+    if (digits == 0)
+        line += '0';
+    else
+        line.append(amount.data(), digits);
 }
 
 } // namespace
@@ -239,7 +247,8 @@ std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,
 int WriteAccountFile(const std::string& path, const DLL<Entry>& entries, Cents startingBalance,
                      const std::string& password, int hasPassword, std::minstd_rand* pad) {
     std::string bytes = AccountFileBytes(entries, startingBalance, password, hasPassword, pad);
-    return WriteFileAtomically(path, bytes) ? 1 : 0;
+    // A new account file is its owner's alone: it holds someone's finances.
+    return WriteFileAtomically(path, bytes, FileAttributes{}).written ? 1 : 0;
 }
 
 namespace {
@@ -283,6 +292,11 @@ std::string ReadPasswordLine(TextReader& in, AccountReadReport& report) {
     return UnscrambleLine(line);
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A plain entry line that ends with its cleared word, a type and an amount: a last line cut
 // short almost always fails this.
 bool WholeEntryLine(std::string_view line) {
@@ -291,9 +305,7 @@ bool WholeEntryLine(std::string_view line) {
     std::size_t amountAt = line.rfind(' ');
     if (amountAt == std::string_view::npos)
         return false;
-    std::string_view amount = line.substr(amountAt + 1);
-    if (amount.empty() ||
-        !std::all_of(amount.begin(), amount.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!AllDigits(line.substr(amountAt + 1)))
         return false;
     line = line.substr(0, amountAt);
     std::size_t typeAt = line.rfind(' ');
@@ -306,8 +318,7 @@ bool WholeEntryLine(std::string_view line) {
 bool WholeNumber(std::string_view text) {
     if (!text.empty() && (text[0] == '-' || text[0] == '+'))
         text.remove_prefix(1);
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return AllDigits(text);
 }
 
 } // namespace
@@ -349,13 +360,17 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
     bool terminated = false;
     startingBalance = 0;
     if (in.readLine(line, kAccountLineKeep, &terminated)) {
+        // A balance that is not a whole number (letters among its digits) is damage too: it is
+        // counted and left out, as a damaged entry line is.
         if (protectedFile) {
             const bool whole = UnscrambleWholeLine(line, unscrambled);
-            if (whole || terminated)
+            if (whole && !unscrambled.empty() && !WholeNumber(unscrambled))
+                ++report.unreadLines;
+            else if (whole || terminated)
                 startingBalance = ParseLong(unscrambled);
             if (!whole)
                 ++report.unreadLines;
-        } else if (terminated || WholeNumber(line)) {
+        } else if (WholeNumber(line) || (terminated && line.empty())) {
             startingBalance = ParseLong(line);
         } else {
             ++report.unreadLines;
@@ -389,7 +404,15 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
         if (plain)
             ParsePlainEntryLine(line, in.roomAt(line), parsed); // sets every field
         else
-            parsed = StorableEntry(ParseEntryLine(line));
+            ParseEntryLine(line, parsed);
+        // An amount is cents digits: one with letters among them (or none at all) is a damaged
+        // line, whose value nobody can know.
+        if (!AllDigits(parsed.amount.view())) {
+            ++report.unreadLines;
+            continue;
+        }
+        if (!plain)
+            parsed = StorableEntry(parsed);
         if (ordered) {
             entries.Insert(entries.count(), parsed);
             const Entry& appended = entries.last();
@@ -428,9 +451,34 @@ std::string UnreadLinesMessage(std::int32_t unreadLines) {
 
 namespace {
 
+// What opening does with the bytes of an account: entries appended in file order, sorted
+// chronologically afterwards unless they were in that order already.
+int parseChronologically(TextReader& in, DLL<Entry>& entries, Cents& startingBalance,
+                         std::string& password, int& hasPassword, const PasswordPrompt& prompt,
+                         AccountReadReport* report, OpeningVisitor* visitor) {
+    // Appending keeps what the list held ahead of the entries read; only an empty list can be
+    // known to be in order from the entries alone.
+    const bool wasEmpty = entries.count() == 0;
+    OrderedReading ordered;
+    ordered.visitor = wasEmpty ? visitor : nullptr;
+    const int result =
+        parseAccount(in, entries, startingBalance, password, hasPassword, prompt, report, &ordered);
+    if (wasEmpty && ordered.check.inOrder())
+        return result;
+    if (visitor && result == 1) {
+        visitor->start(startingBalance, wasEmpty);
+        auto visit = [visitor](const Entry& e) { visitor->visit(e, NumbersOf(e)); };
+        SortTheEntries(entries, SortChronological, visit);
+    } else if (entries.count() > 0) {
+        SortTheEntries(entries, SortChronological);
+    }
+    return result;
+}
+
+// chronological: the reading ReadAccountChronologically makes, else ReadAccountFile's.
 int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt, OrderedReading* ordered) {
+                    const PasswordPrompt& prompt, bool chronological, OpeningVisitor* visitor) {
     FileBytes bytes;
     FileReadResult read;
     try {
@@ -458,8 +506,10 @@ int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
     int result;
     try {
         TextReader in = TextReader::Over(bytes.view(), 0, true);
-        result = parseAccount(in, entries, startingBalance, password, hasPassword, prompt, &report,
-                              ordered);
+        result = chronological ? parseChronologically(in, entries, startingBalance, password,
+                                                      hasPassword, prompt, &report, visitor)
+                               : parseAccount(in, entries, startingBalance, password, hasPassword,
+                                              prompt, &report);
     } catch (const std::bad_alloc&) {
         entries.clear();
         host.messageBox("There is not enough memory to open this account.", "Error");
@@ -481,29 +531,23 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt) {
     return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
-                           nullptr);
+                           false, nullptr);
 }
 
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
                                const PasswordPrompt& prompt, OpeningVisitor* visitor) {
-    // Appending keeps what the list held ahead of the entries read; only an empty list can be
-    // known to be in order from the entries alone.
-    const bool wasEmpty = entries.count() == 0;
-    OrderedReading ordered;
-    ordered.visitor = wasEmpty ? visitor : nullptr;
-    const int result = readAccountFile(host, path, entries, startingBalance, password, hasPassword,
-                                       prompt, &ordered);
-    if (wasEmpty && ordered.check.inOrder())
-        return result;
-    if (visitor && result == 1) {
-        visitor->start(startingBalance, wasEmpty);
-        auto visit = [visitor](const Entry& e) { visitor->visit(e, NumbersOf(e)); };
-        SortTheEntries(entries, SortChronological, visit);
-    } else if (entries.count() > 0) {
-        SortTheEntries(entries, SortChronological);
-    }
-    return result;
+    return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
+                           true, visitor);
+}
+
+int ParseAccountBytesChronologically(std::string_view bytes, DLL<Entry>& entries,
+                                     Cents& startingBalance, std::string& password,
+                                     int& hasPassword, const PasswordPrompt& prompt,
+                                     AccountReadReport* report, OpeningVisitor* visitor) {
+    TextReader in = TextReader::Over(bytes, 0, true);
+    return parseChronologically(in, entries, startingBalance, password, hasPassword, prompt, report,
+                                visitor);
 }
 
 } // namespace corvane

@@ -77,7 +77,8 @@ int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& 
                                const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
 
 // What reading left out: lines that could not be read (a damaged protected line, a last
-// line cut short, a password or balance line that is not whole). Blank lines do not count.
+// line cut short, an amount that is not all digits, a password or balance line that is not
+// whole). Blank lines do not count.
 struct AccountReadReport {
     std::int32_t unreadLines = 0;
 };
@@ -88,6 +89,14 @@ struct AccountReadReport {
 int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBalance,
                       std::string& password, int& hasPassword, const PasswordPrompt& prompt,
                       AccountReadReport* report = nullptr);
+
+// ReadAccountChronologically's reading on bytes already in memory (what opening does once
+// the file is read); no message is shown. Returns as ParseAccountBytes. visitor as there.
+int ParseAccountBytesChronologically(std::string_view bytes, DLL<Entry>& entries,
+                                     Cents& startingBalance, std::string& password,
+                                     int& hasPassword, const PasswordPrompt& prompt,
+                                     AccountReadReport* report = nullptr,
+                                     OpeningVisitor* visitor = nullptr);
 
 // The warning shown after an account was opened with lines left out.
 std::string UnreadLinesMessage(std::int32_t unreadLines);

@@ -1,6 +1,7 @@
 #include "model/atomic_file.h"
 
-#include <algorithm>
+#include "model/file_identity.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -24,7 +25,20 @@ mode_t defaultMode() {
 }
 
 constexpr std::string_view kTempPrefix = ".corvane-save-";
+constexpr std::size_t kHostMax = 64;
+constexpr std::size_t kRandomPart = 6; // the XXXXXX that mkostemp fills
 constexpr std::time_t kAbandonedAfterSeconds = 3600;
+
+bool hostChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+}
+
+bool alnum(std::string_view text) {
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
 
 // This host's name as it can stand in a file name.
 std::string hostName() {
@@ -32,32 +46,14 @@ std::string hostName() {
     if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
         return "host";
     std::string host;
-    for (const char* c = name; *c && host.size() < 64; ++c)
-        host += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_') ? *c : '_';
+    for (const char* c = name; *c && host.size() < kHostMax; ++c)
+        host += hostChar(*c) ? *c : '_';
     return host;
 }
 
-// The host and process named in a temporary file's name; pid 0 when it names none (a file of
-// an older build).
-void parseTempName(std::string_view rest, std::string_view& host, pid_t& pid) {
-    host = {};
-    pid = 0;
-    std::size_t last = rest.rfind('-');
-    if (last == std::string_view::npos || last == 0)
-        return;
-    std::size_t before = rest.rfind('-', last - 1);
-    if (before == std::string_view::npos)
-        return;
-    std::string_view digits = rest.substr(before + 1, last - before - 1);
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return;
-    host = rest.substr(0, before);
-    pid = static_cast<pid_t>(std::stol(std::string(digits)));
-}
-
-bool processGone(pid_t pid) {
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+// Whether the process may still run: any answer but "no such process" counts as running.
+bool processAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 std::string folderOf(const std::string& path) {
@@ -65,11 +61,6 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string resolvedPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 } // namespace
@@ -86,6 +77,44 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::optional<SaveTemporaryName> ParseSaveTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || name.size() < kTempPrefix.size() + kRandomPart)
+        return std::nullopt;
+    std::string_view rest = name.substr(kTempPrefix.size());
+    const std::string_view random = rest.substr(rest.size() - kRandomPart);
+    if (!alnum(random))
+        return std::nullopt;
+    rest.remove_suffix(kRandomPart);
+    // An older build named its files ".corvane-save-XXXXXX".
+    if (rest.empty())
+        return SaveTemporaryName{};
+    // "<host>-<pid>-": the host has no "-" (hostName replaces it), the pid no leading zero.
+    if (rest.back() != '-')
+        return std::nullopt;
+    rest.remove_suffix(1);
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view host = rest.substr(0, dash);
+    const std::string_view digits = rest.substr(dash + 1);
+    if (host.empty() || host.size() > kHostMax)
+        return std::nullopt;
+    for (char c : host)
+        if (!hostChar(c))
+            return std::nullopt;
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
+        return std::nullopt;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        pid = pid * 10 + (c - '0'); // at most ten digits: no overflow
+    }
+    if (pid > INT_MAX)
+        return std::nullopt;
+    return SaveTemporaryName{std::string(host), pid};
+}
+
 int RemoveAbandonedSaves(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -95,8 +124,12 @@ int RemoveAbandonedSaves(const std::string& folder) {
     const std::time_t now = std::time(nullptr);
     int removed = 0;
     while (const dirent* item = ::readdir(dir)) {
-        std::string_view name(item->d_name);
-        if (!name.starts_with(kTempPrefix))
+        const std::optional<SaveTemporaryName> parsed = ParseSaveTemporaryName(item->d_name);
+        if (!parsed)
+            continue;
+        // A process of this host that still runs may be writing it, whatever its age.
+        const bool ours = parsed->pid > 0 && parsed->host == host;
+        if (ours && processAlive(static_cast<pid_t>(parsed->pid)))
             continue;
         int fd = ::openat(dirFd, item->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -106,14 +139,10 @@ int RemoveAbandonedSaves(const std::string& folder) {
         // longer than its process lived.
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            std::string_view itsHost;
-            pid_t pid = 0;
-            parseTempName(name.substr(kTempPrefix.size()), itsHost, pid);
-            const bool gone = itsHost == host && processGone(pid);
             const bool stale = now - info.st_mtime > kAbandonedAfterSeconds;
             struct stat still {};
             // Only the very file that was checked, in case the name was reused meanwhile.
-            if ((gone || stale) &&
+            if ((ours || stale) &&
                 ::fstatat(dirFd, item->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
                 still.st_ino == info.st_ino && still.st_dev == info.st_dev &&
                 ::unlinkat(dirFd, item->d_name, 0) == 0)
@@ -130,45 +159,87 @@ std::string SaveTemporaryStem(long pid) {
 }
 
 int RemoveAbandonedSavesBeside(const std::string& path) {
-    return RemoveAbandonedSaves(folderOf(resolvedPath(path)));
+    return RemoveAbandonedSaves(folderOf(CanonicalAccountPath(path)));
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+FileAttributes AttributesOf(const std::string& path) {
+    FileAttributes attributes;
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return attributes;
+    attributes.known = true;
+    attributes.mode = st.st_mode & 07777;
+    attributes.uid = st.st_uid;
+    attributes.gid = st.st_gid;
+    return attributes;
+}
+
+AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
+                               const FileAttributes& absent) {
+    AtomicSave result;
     if (path.empty())
-        return false;
-    const std::string target = resolvedPath(path);
+        return result;
+    const std::string target = CanonicalAccountPath(path);
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // Renaming over a device or a pipe would put a file in its place.
+    if (exists && !S_ISREG(old.st_mode))
+        return result;
     // A file the user may not write stays as it is, as it would for a plain overwrite (the
     // rename alone would not ask).
     if (exists && ::access(target.c_str(), W_OK) != 0)
-        return false;
-    mode_t mode = exists ? (old.st_mode & 07777) : defaultMode();
+        return result;
+    result.wanted = exists ? AttributesOf(target) : absent;
 
     std::string folder = folderOf(target);
     RemoveAbandonedSaves(folder);
     std::string temp = folder + "/" + SaveTemporaryStem(::getpid()) + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return result;
     // Held until the file is renamed or removed: it tells other copies that this save runs.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes);
+    struct stat made {};
+    ok = ok && ::fstat(fd, &made) == 0;
+    result.uid = made.st_uid;
+    result.gid = made.st_gid;
+    if (ok && result.wanted.known &&
+        (made.st_uid != result.wanted.uid || made.st_gid != result.wanted.gid)) {
+        // Best effort: the owner can be kept only by root, the group by a member of it.
+        if (::fchown(fd, result.wanted.uid, result.wanted.gid) != 0)
+            ::fchown(fd, static_cast<uid_t>(-1), result.wanted.gid);
+        ok = ::fstat(fd, &made) == 0;
+        result.uid = made.st_uid;
+        result.gid = made.st_gid;
+        result.ownerKept = made.st_uid == result.wanted.uid && made.st_gid == result.wanted.gid;
+    }
+    // After the owner (a change of owner clears the set-id bits); those are not handed to an
+    // owner or group the file did not have.
+    const mode_t mode = result.ownerKept ? result.wanted.mode : (result.wanted.mode & 01777);
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());
     ok = (::close(fd) == 0) && ok;
     if (!ok)
-        return false;
+        return result;
     // Make the rename itself durable.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    result.written = true;
+    return result;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    FileAttributes absent;
+    absent.mode = defaultMode();
+    return WriteFileAtomically(path, bytes, absent).written;
 }
 
 } // namespace corvane

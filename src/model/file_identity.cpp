@@ -101,6 +101,32 @@ FileIdentity TakeFileIdentity(const std::string& path) {
     return id;
 }
 
+namespace {
+
+// The last link of a chain whose target does not exist, followed to that target's path: a
+// synced folder may lack the target for a moment, and the link must still name it. Gives the
+// path unchanged when it is no link (or a loop of links).
+std::string FollowDanglingLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return path;
+        std::string next(target, static_cast<std::size_t>(n));
+        if (next.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+        path = std::move(next);
+    }
+    return path;
+}
+
+} // namespace
+
 std::string CanonicalAccountPath(const std::string& path) {
     if (path.empty())
         return path;
@@ -108,13 +134,14 @@ std::string CanonicalAccountPath(const std::string& path) {
     if (::realpath(path.c_str(), resolved))
         return resolved;
     // Not there yet: resolve the folder and keep the name.
+    const std::string target = FollowDanglingLinks(path);
     std::string folder = ".";
-    std::string name = path;
-    if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
+    std::string name = target;
+    if (std::size_t slash = target.rfind('/'); slash != std::string::npos) {
+        folder = slash == 0 ? "/" : target.substr(0, slash);
+        name = target.substr(slash + 1);
     }
-    if (name == "." || name == "..")
+    if (name.empty() || name == "." || name == "..")
         return path;
     if (::realpath(folder.c_str(), resolved)) {
         std::string full = resolved;
@@ -122,7 +149,9 @@ std::string CanonicalAccountPath(const std::string& path) {
             full += '/';
         return full + name;
     }
-    return path;
+    // A link's target in a folder that is not there: that target, so that nothing is ever
+    // written in the link's place.
+    return target;
 }
 
 bool SameAccountFile(const std::string& a, const std::string& b) {

@@ -36,7 +36,9 @@ private:
 };
 
 // The path with links, "." and ".." resolved; for a file that does not exist yet, its folder
-// is resolved and the name kept. A relative path is taken from the working directory.
+// is resolved and the name kept. A link whose target is missing is followed all the same, so
+// that a save through it creates the target instead of replacing the link. A relative path is
+// taken from the working directory.
 std::string CanonicalAccountPath(const std::string& path);
 
 // Whether two paths name the same file: the same file system object when both exist (hard

@@ -9,7 +9,11 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using corvane::test::LockHolderProcess;
@@ -225,4 +229,300 @@ TEST_F(AccountGuardTest, SaveAsOntoAPathOpenInAnotherWindowIsRefused) {
                                          "window first.");
     EXPECT_EQ(ReadBytes(taken), before);
     EXPECT_EQ(state.path.str(), path);
+}
+
+// Copy K has the account open; this window opened it read-only (or anyway); K saves and
+// closes. A Save As from here onto the same file, by any path to it, must not undo K's save
+// without the question a Save asks.
+TEST_F(AccountGuardTest, SaveAsOntoItsOwnFileAsksWhenAnotherCopySavedIt) {
+    for (int how : {OpenReadOnly, OpenAnyway}) {
+        SCOPED_TRACE(how == OpenReadOnly ? "read-only" : "opened anyway");
+        const std::string path = sample("home.cor");
+        std::filesystem::remove(dir.path() / "link.cor");
+        std::filesystem::create_symlink(path, dir.path() / "link.cor");
+        LockHolderProcess k(path);
+        ASSERT_TRUE(k.locked());
+        AccountState window;
+        host.choiceAnswers = {how};
+        ASSERT_EQ(open(window, path), OpenOutcome::Opened);
+        EXPECT_EQ(window.guard.readOnly, how == OpenReadOnly);
+
+        // K deletes its entry, saves and closes.
+        DLL<Entry> none;
+        ASSERT_EQ(WriteAccountFile(dir.file("k-version"), none, 50, "", 0), 1);
+        ASSERT_TRUE(k.save(dir.file("k-version")));
+        k.close();
+        const std::string theirs = ReadBytes(dir.file("k-version"));
+        ASSERT_EQ(ReadBytes(path), theirs);
+
+        window.startingBalance = 999;
+        window.modified = 1;
+        for (const char* name : {"home.cor", "link.cor"}) {
+            host.messages.clear();
+            host.saveChoices.push_back(FileChoice{dir.file(name), name});
+            EXPECT_EQ(SaveAccountAs(window, host, recent), 0) << name;
+            ASSERT_EQ(host.messages.size(), 1u) << name;
+            EXPECT_EQ(host.messages[0].caption, "File Changed on Disk");
+            EXPECT_NE(host.messages[0].text.find(std::string(name) + " was changed by another "
+                                                                     "program"),
+                      std::string::npos);
+            EXPECT_EQ(ReadBytes(path), theirs);
+            EXPECT_EQ(window.guard.readOnly, how == OpenReadOnly);
+            EXPECT_EQ(window.path.str(), path);
+        }
+        // Overwrite: this window's version is written, and the window owns the account now.
+        host.choiceAnswers = {Overwrite};
+        host.saveChoices.push_back(FileChoice{path, "home.cor"});
+        EXPECT_EQ(SaveAccountAs(window, host, recent), 1);
+        EXPECT_FALSE(window.guard.readOnly);
+        EXPECT_TRUE(window.guard.lock.held());
+        EXPECT_EQ(ReadBytes(path).substr(0, 14), "corvane\r\r\n999\r");
+        host.messages.clear();
+    }
+}
+
+// Two hard-link names of one account, opened in two copies: the second is told the account is
+// in use, as for one name.
+TEST_F(AccountGuardTest, TwoNamesOfOneFileAreOneAccountInTwoCopies) {
+    const std::string path = sample("home.cor");
+    const std::string other = dir.file("home-too.cor");
+    std::filesystem::create_hard_link(path, other);
+    LockHolderProcess k(path);
+    ASSERT_TRUE(k.locked());
+    AccountState state;
+    host.choiceAnswers = {DoNotOpen};
+    EXPECT_EQ(open(state, other), OpenOutcome::Cancelled);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Account In Use");
+    EXPECT_NE(host.messages[0].text.find("home-too.cor is in use by another copy of Corvane "
+                                         "(user "),
+              std::string::npos);
+    EXPECT_NE(host.messages[0].text.find(", process " + std::to_string(k.pid()) + ")"),
+              std::string::npos);
+    // Read-only, then: the account is readable, and Save is refused.
+    AccountState readOnly;
+    ASSERT_EQ(open(readOnly, other), OpenOutcome::Opened);
+    EXPECT_TRUE(readOnly.guard.readOnly);
+    EXPECT_EQ(readOnly.entries.count(), 1);
+}
+
+// A save gives this name a file of its own; the other names of the file keep what they had.
+// The user hears of it once, before the first save, and may cancel.
+TEST_F(AccountGuardTest, SavingAFileWithOtherNamesSaysSoOnce) {
+    const std::string path = sample("home.cor");
+    const std::string other = dir.file("backup.cor");
+    std::filesystem::create_hard_link(path, other);
+    const std::string before = ReadBytes(path);
+    AccountState state;
+    ASSERT_EQ(open(state, path), OpenOutcome::Opened);
+    EXPECT_TRUE(host.messages.empty());
+    state.startingBalance = 60;
+    state.modified = 1;
+    enum { Save, Cancel };
+    host.choiceAnswers = {Cancel};
+    EXPECT_EQ(SaveAccount(state, host), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Linked File");
+    EXPECT_EQ(host.messages[0].text,
+              "home.cor has another name in the file system (a hard link).\n\nSaving gives this "
+              "name a new file of its own: the other name keeps the version on disk now and will "
+              "not show your changes.\n\nSave anyway?");
+    EXPECT_EQ(host.lastChoices, (std::vector<std::string>{"&Save", "Cancel"}));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(state.modified, 1);
+
+    EXPECT_EQ(SaveAccount(state, host), 1); // Save, the default
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(ReadBytes(other), before);
+    EXPECT_EQ(ReadBytes(path).substr(0, 13), "corvane\r\r\n60\r");
+    // The other name is another file now, and no longer this account's: another copy may open
+    // it freely.
+    EXPECT_TRUE(state.guard.lock.inodeLockPath().empty());
+    LockHolderProcess k(other);
+    EXPECT_TRUE(k.locked());
+
+    // Once per window: linked again, the next save goes on without asking.
+    std::filesystem::create_hard_link(path, dir.file("third.cor"));
+    state.modified = 1;
+    EXPECT_EQ(SaveAccount(state, host), 1);
+    EXPECT_EQ(host.messages.size(), 2u);
+}
+
+// The safety questions show a UTF-8 file name as the window title shows it.
+TEST_F(AccountGuardTest, MessagesNameTheFileAsTheTitleShowsIt) {
+    const std::string name = "Konto \xc3\xa4\xc3\xb6\xc3\xbc.cor";
+    const std::string shown = "Konto \xe4\xf6\xfc.cor"; // the same characters, 8-bit
+    const std::string path = sample(name);
+    std::vector<std::string> texts;
+    {
+        LockHolderProcess k(path);
+        ASSERT_TRUE(k.locked());
+        AccountState readOnly;
+        ASSERT_EQ(open(readOnly, path), OpenOutcome::Opened); // the in-use question
+        readOnly.modified = 1;
+        EXPECT_EQ(SaveAccount(readOnly, host), 0); // read-only
+        host.saveChoices.push_back(FileChoice{path, name});
+        EXPECT_EQ(SaveAccountAs(readOnly, host, recent), 0); // in use by the other copy
+        AccountOpenRequest request;
+        request.title = "Konto \xe4\xf6\xfc";
+        AccountState fresh;
+        EXPECT_EQ(OpenAccount(fresh, request, host, config(), recent, {}),
+                  OpenOutcome::Cancelled); // a new account of that name
+    }
+    AccountState state;
+    ASSERT_EQ(open(state, path), OpenOutcome::Opened);
+    state.modified = 1;
+    WriteBytes(path, "corvane\r\r\n1\r\r\n");
+    EXPECT_EQ(SaveAccount(state, host), 0); // changed on disk
+    host.saveChoices.push_back(FileChoice{dir.file("gone/" + name), name});
+    EXPECT_EQ(SaveAccountAs(state, host, recent), 0); // could not write
+    host.saveChoices.push_back(FileChoice{path, name});
+    EXPECT_EQ(SaveAccountAs(state, host, recent, [](const std::string&) { return true; }), 0);
+    const std::vector<std::string> expected = {
+        shown + " is in use by another copy of Corvane",
+        shown + " was opened read-only",
+        shown + " is in use by another copy of Corvane",
+        "An account named " + shown + " is already open",
+        shown + " was changed by another program",
+        "Could not write file " + shown,
+        shown + " is open in another window",
+    };
+    ASSERT_EQ(host.messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(host.messages[i].text.substr(0, expected[i].size()), expected[i]) << i;
+        EXPECT_EQ(host.messages[i].text.find('\xc3'), std::string::npos) << i;
+    }
+}
+
+// A save recreates a file removed from outside with the mode it had; a new account's file and
+// its lock are its owner's alone.
+TEST_F(AccountGuardTest, AFileRemovedFromOutsideComesBackWithItsMode) {
+    const mode_t mask = ::umask(022);
+    const std::string path = sample("home.cor");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    AccountState state;
+    ASSERT_EQ(open(state, path), OpenOutcome::Opened);
+    EXPECT_EQ(AttributesOf(state.guard.lock.lockPath()).mode, 0640u);
+    std::filesystem::remove(path);
+    state.modified = 1;
+    EXPECT_EQ(SaveAccount(state, host), 1);
+    EXPECT_EQ(AttributesOf(path).mode, 0640u);
+
+    AccountOpenRequest request;
+    request.title = "Fresh";
+    AccountState fresh;
+    ASSERT_EQ(OpenAccount(fresh, request, host, config(), recent, {}), OpenOutcome::Created);
+    EXPECT_EQ(AttributesOf(fresh.guard.lock.lockPath()).mode, 0600u);
+    EXPECT_EQ(SaveAccount(fresh, host), 1);
+    EXPECT_EQ(AttributesOf(dir.file("Fresh.cor")).mode, 0600u);
+    // Save As to a new file: 0600 as well.
+    host.saveChoices.push_back(FileChoice{dir.file("copy.cor"), "copy.cor"});
+    EXPECT_EQ(SaveAccountAs(state, host, recent), 1);
+    EXPECT_EQ(AttributesOf(dir.file("copy.cor")).mode, 0600u);
+    EXPECT_TRUE(host.messages.empty());
+    ::umask(mask);
+}
+
+// An account that is a link into a synced folder whose target is missing for a moment: the
+// save creates the target and the link stays.
+TEST_F(AccountGuardTest, AnAccountBehindALinkIsSavedThroughIt) {
+    std::filesystem::create_directory(dir.path() / "synced");
+    const std::string target = sample("synced/home.cor");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string link = dir.file("home.cor");
+    std::filesystem::create_symlink("synced/home.cor", link);
+    AccountState state;
+    ASSERT_EQ(open(state, link), OpenOutcome::Opened);
+    std::filesystem::remove(target);
+    state.startingBalance = 321;
+    state.modified = 1;
+    EXPECT_EQ(SaveAccount(state, host), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target).substr(0, 14), "corvane\r\r\n321\r");
+    EXPECT_EQ(AttributesOf(target).mode, 0640u);
+}
+
+namespace {
+
+// Runs work in a child process as another user (uid, with gid and the one extra group), and
+// gives back what it wrote to its pipe.
+std::string AsAnotherUser(uid_t uid, gid_t gid, gid_t extra,
+                          const std::function<std::string()>& work) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string out = "could not become the user";
+        if (::setgroups(1, &extra) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)
+            out = work();
+        ssize_t written = ::write(pipeFds[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return out;
+}
+
+} // namespace
+
+// A folder shared through a group: alice's account (alice:family 0660) saved by root keeps
+// its owner and group; saved by bob, who may not give files away, it keeps its group and mode,
+// and bob is told that the file is his now.
+TEST_F(AccountGuardTest, ASaveKeepsOwnerAndGroupOrSaysItCouldNot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as two users needs root";
+    constexpr uid_t alice = 54321, bob = 54322;
+    constexpr gid_t family = 54330, bobs = 54331;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string path = sample("shared.cor");
+    ASSERT_EQ(::chown(path.c_str(), alice, family), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    {
+        AccountState state;
+        ASSERT_EQ(open(state, path), OpenOutcome::Opened);
+        state.modified = 1;
+        EXPECT_EQ(SaveAccount(state, host), 1);
+        EXPECT_TRUE(host.messages.empty());
+        const FileAttributes kept = AttributesOf(path);
+        EXPECT_EQ(kept.uid, alice);
+        EXPECT_EQ(kept.gid, family);
+        EXPECT_EQ(kept.mode, 0660u);
+    }
+    const std::string told = AsAnotherUser(bob, bobs, family, [&] {
+        ScriptedHost bobsHost;
+        RecentFiles bobsRecent;
+        AccountState state;
+        AccountOpenRequest request;
+        request.openExisting = true;
+        request.path = path;
+        request.title = "shared.cor";
+        if (OpenAccount(state, request, bobsHost, config(), bobsRecent,
+                        [](const std::string&) { return 1; }) != OpenOutcome::Opened)
+            return std::string("not opened");
+        state.startingBalance = 4242;
+        state.modified = 1;
+        if (SaveAccount(state, bobsHost) != 1)
+            return std::string("not saved");
+        return bobsHost.messages.size() == 1
+                   ? bobsHost.messages[0].caption + "|" + bobsHost.messages[0].text
+                   : std::string("messages: ") + std::to_string(bobsHost.messages.size());
+    });
+    EXPECT_EQ(told, "Corvane 95|shared.cor was saved, but its owner could not be kept: it "
+                    "belonged to user 54321 and now belongs to user 54322.\n\nOthers who shared "
+                    "the file may no longer be able to open it; the file's owner or the "
+                    "administrator can give it back.");
+    const FileAttributes now = AttributesOf(path);
+    EXPECT_EQ(now.uid, bob);
+    EXPECT_EQ(now.gid, family);
+    EXPECT_EQ(now.mode, 0660u);
+    EXPECT_EQ(ReadBytes(path).substr(0, 15), "corvane\r\r\n4242\r");
 }

@@ -301,12 +301,62 @@ TEST(DataSafety, AnOlderBuildsPasswordWithALineFeedStillOpens) {
     EXPECT_EQ(again.outcome, OpenOutcome::Opened);
 }
 
-TEST(DataSafety, ALinkToADeviceIsRefusedWithoutACrash) {
+TEST(DataSafety, ALinkToADeviceOrAPipeIsRefusedWithoutALockBesideIt) {
     TempDir dir;
     std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.cor");
-    Opened o;
-    Open(o, dir.file("zero.cor"));
-    EXPECT_EQ(o.outcome, OpenOutcome::Failed);
-    EXPECT_EQ(o.host.captions(), (std::vector<std::string>{"Error", "Corvane 95"}));
-    EXPECT_EQ(o.state.entries.count(), 0);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cor").c_str(), 0600), 0);
+    for (const char* name : {"zero.cor", "pipe.cor"}) {
+        SCOPED_TRACE(name);
+        Opened o;
+        // While the message shows, the window would hold its lock: there is none, beside the
+        // device or anywhere.
+        std::vector<std::string> locks;
+        o.host.onMessage = [&](const test::ShownMessage&) {
+            for (const char* lock : {"/dev/.zero.lock", "/dev/.zero.cor.lock"})
+                if (std::filesystem::exists(lock))
+                    locks.push_back(lock);
+            for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+                if (item.path().extension() == ".lock")
+                    locks.push_back(item.path().string());
+        };
+        Open(o, dir.file(name));
+        EXPECT_EQ(o.outcome, OpenOutcome::Failed);
+        EXPECT_EQ(o.host.captions(), (std::vector<std::string>{"Error", "Corvane 95"}));
+        ASSERT_FALSE(o.host.messages.empty());
+        EXPECT_EQ(o.host.messages[0].text, "This is not an account file: Corvane opens only "
+                                           "ordinary files, not folders, devices or pipes.");
+        EXPECT_EQ(o.state.entries.count(), 0);
+        EXPECT_TRUE(locks.empty());
+    }
+}
+
+// Letters among an amount's digits ("1234t.My" in the register, 12.34 in the balance): the
+// line is damaged, in a protected account as in a plain one, and the user is told so.
+TEST(DataSafety, ADamagedAmountIsADamagedLineInEitherKindOfAccount) {
+    TempDir dir;
+    const std::string damaged = "1043 6 3 1996 9 Rent June Cleared Check 1234t.My";
+    for (int hasPassword : {1, 0}) {
+        SCOPED_TRACE(hasPassword ? "protected" : "plain");
+        std::minstd_rand pad(6);
+        TextWriter out;
+        out.writeLine(hasPassword ? "corvanep" : "corvane");
+        if (hasPassword)
+            out.writeLine(ScrambleLine("Secret9", pad));
+        out.writeLine(hasPassword ? ScrambleLine("-500", pad) : std::string("-500"));
+        std::vector<std::string> lines = {EntryLine(SampleEntries()[1]), damaged,
+                                          EntryLine(SampleEntries()[2])};
+        for (const std::string& line : lines) {
+            out.write(hasPassword ? ScrambleLine(line, pad) : line);
+            out.write(" \r\n");
+        }
+        WriteBytes(dir.path() / "damaged.cor", out.bytes());
+        Opened o;
+        Open(o, dir.file("damaged.cor"), "Secret9");
+        ASSERT_EQ(o.outcome, OpenOutcome::Opened);
+        EXPECT_EQ(ToVector(o.state.entries),
+                  (std::vector<Entry>{SampleEntries()[1], SampleEntries()[2]}));
+        ASSERT_EQ(o.host.messages.size(), 1u);
+        EXPECT_EQ(o.host.messages[0].caption, "Damaged Account");
+        EXPECT_EQ(o.host.messages[0].text, UnreadLinesMessage(1));
+    }
 }

@@ -127,6 +127,15 @@ TEST_F(PrintDriverTest, SixtyOneEntriesMakeTwoPagesWithBalancesRunningOn) {
     EXPECT_EQ(state.modified, 0);
 }
 
+TEST_F(PrintDriverTest, TheFileNameLineShowsAUtf8NameAsTheTitleDoes) {
+    state.fileName = "Konto \xc3\xa4\xc3\xb6\xc3\xbc.cor";
+    fill(1);
+    ASSERT_TRUE(print());
+    const std::vector<CanvasCall> first = record.page(0);
+    ASSERT_EQ(first.front().kind, CanvasCall::Kind::CentredText);
+    EXPECT_EQ(first.front().text, "Konto \xe4\xf6\xfc.cor");
+}
+
 TEST_F(PrintDriverTest, PageCapacityIsTheSameForCountingAndFilling) {
     struct Row {
         int lines; // whole lines on the page

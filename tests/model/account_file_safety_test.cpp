@@ -1,5 +1,6 @@
 #include "model/account_file.h"
 #include "model/atomic_file.h"
+#include "model/file_identity.h"
 #include "model/password_forms.h"
 #include "model/scramble.h"
 #include "model/storable.h"
@@ -161,6 +162,12 @@ TEST(AccountReader, EveryEntryThatCanBeReadIsKeptAndTheRestCounted) {
         std::size_t start = bytes.rfind("\r\r\n", bytes.size() - 4) + 3;
         return bytes.substr(0, start + keep);
     };
+    // What a damaged amount looks like: "1234t.My" in the register.
+    const std::string damagedLine = "1043 6 3 1996 9 Rent June Cleared Check 1234t.My";
+    const std::string pointLine = "1043 6 3 1996 9 Rent June Cleared Check 12.34";
+    std::minstd_rand pad(4);
+    auto scrambled = [&](const std::string& line) { return ScrambleLine(line, pad); };
+    const std::string lastDamaged = Join(replaced(plain, 5, damagedLine + " "));
     struct Row {
         const char* name;
         std::string bytes;
@@ -188,6 +195,18 @@ TEST(AccountReader, EveryEntryThatCanBeReadIsKeptAndTheRestCounted) {
          Join(locked).substr(0, Join(locked).size() - 4), 4, 0},
         {"protected, last line cut short", cutLast(Join(locked), 50), 3, 1},
         {"protected, damaged balance line", Join(replaced(locked, 2, "xyz")), 4, 1},
+        // Letters among the digits of an amount: the line cannot be trusted, in either form.
+        {"plain, a damaged amount", Join(replaced(plain, 3, damagedLine + " ")), 3, 1},
+        {"plain, an amount with a point", Join(replaced(plain, 3, pointLine + " ")), 3, 1},
+        {"plain, a damaged amount on a last line without line feed",
+         lastDamaged.substr(0, lastDamaged.size() - 3), 3, 1},
+        {"protected, a damaged amount", Join(replaced(locked, 4, scrambled(damagedLine) + " ")), 3,
+         1},
+        {"protected, an amount with a point", Join(replaced(locked, 4, scrambled(pointLine) + " ")),
+         3, 1},
+        {"plain, damaged balance line", Join(replaced(plain, 1, "-5x0")), 4, 1},
+        {"protected, balance line with letters", Join(replaced(locked, 2, scrambled("-5x0"))), 4,
+         1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -334,6 +353,7 @@ TEST(AtomicSave, OnlyTemporariesNoRunningSaveHoldsAreRemoved) {
         ::_exit(0);
     ::waitpid(dead, nullptr, 0);
     const std::string mine = SaveTemporaryStem(::getpid());
+    const std::string alive = SaveTemporaryStem(::getppid()); // another process that runs
     const std::string gone = SaveTemporaryStem(dead);
     const std::string elsewhere = std::to_string(dead);
     auto make = [&](const std::string& name, bool old) {
@@ -346,38 +366,171 @@ TEST(AtomicSave, OnlyTemporariesNoRunningSaveHoldsAreRemoved) {
     make(gone + "aaaaaa", false);                                    // its process is gone
     make(mine + "bbbbbb", false);                                    // a save running now
     make(mine + "cccccc", true);                                     // locked below
+    make(alive + "iiiiii", true);                                    // its process runs
     make(".corvane-save-otherhost-" + elsewhere + "-dddddd", false); // another host's, fresh
     make(".corvane-save-otherhost-" + elsewhere + "-eeeeee", true);  // another host's, stale
     make(".corvane-save-FfFfF1", false);                             // an older build's, fresh
     make(".corvane-save-GgGgG2", true);                              // an older build's, stale
     make("notes.txt", true);
+    // Names that only look like a save's: a user's own files, however old.
+    make(".corvane-save-notes", true);
+    make(".corvane-save-my-notes.txt", true);
+    make(gone + "aaaaaaa", true);
+    make(gone + "aa-aaa", true);
+    make(".corvane-save-other host-" + elsewhere + "-jjjjjj", true);
+    make(".corvane-save-otherhost-0" + elsewhere + "-kkkkkk", true);
     // Another running copy writing a temporary holds its lock, however old the file looks.
     int held = ::open((dir.path() / (mine + "cccccc")).c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     EXPECT_EQ(RemoveAbandonedSavesBeside(dir.file("home.cor")), 3);
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         ".corvane-save-FfFfF1",
         mine + "bbbbbb",
         mine + "cccccc",
+        alive + "iiiiii",
         ".corvane-save-otherhost-" + elsewhere + "-dddddd",
         "notes.txt",
+        ".corvane-save-notes",
+        ".corvane-save-my-notes.txt",
+        gone + "aaaaaaa",
+        gone + "aa-aaa",
+        ".corvane-save-other host-" + elsewhere + "-jjjjjj",
+        ".corvane-save-otherhost-0" + elsewhere + "-kkkkkk",
     };
-    std::vector<std::string> sorted = expected;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(Names(dir), sorted);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir), expected);
     ::close(held);
 
-    // A save removes them too, and leaves nothing of its own.
+    // A save removes them too, and leaves nothing of its own. The old one of this process
+    // stays although nothing holds it now: its process runs.
     make(gone + "hhhhhh", false);
     DLL<Entry> entries;
     ASSERT_EQ(WriteAccountFile(dir.file("home.cor"), entries, 0, "", 0), 1);
-    // The stale one that was locked is free now: it goes as well.
-    sorted.erase(std::find(sorted.begin(), sorted.end(), mine + "cccccc"));
-    sorted.push_back("home.cor");
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(Names(dir), sorted);
+    expected.push_back("home.cor");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir), expected);
+}
+
+TEST(AtomicSave, TheNamesOfSaveTemporariesAreReadExactly) {
+    struct Row {
+        std::string name;
+        bool matches;
+        std::string host;
+        long pid;
+    };
+    const Row rows[] = {
+        {".corvane-save-desk-4242-a1B2c3", true, "desk", 4242},
+        {".corvane-save-my.host_1-1-zzzzzz", true, "my.host_1", 1},
+        {".corvane-save-AbC123", true, "", 0}, // an older build's
+        {".corvane-save-desk-2147483647-a1B2c3", true, "desk", 2147483647},
+        {".corvane-save-desk-2147483648-a1B2c3", false, "", 0},
+        {".corvane-save-desk-99999999999999999999-a1B2c3", false, "", 0},
+        {".corvane-save-desk-0-a1B2c3", false, "", 0},
+        {".corvane-save-desk-042-a1B2c3", false, "", 0},
+        {".corvane-save-desk--a1B2c3", false, "", 0},
+        {".corvane-save--42-a1B2c3", false, "", 0},
+        {".corvane-save-de-sk-42-a1B2c3", false, "", 0},
+        {".corvane-save-desk-42-a1B2c", false, "", 0},
+        {".corvane-save-desk-42-a1B2c3d", false, "", 0},
+        {".corvane-save-desk-42-a1.2c3", false, "", 0},
+        {".corvane-save-desk-4x2-a1B2c3", false, "", 0},
+        {".corvane-save-" + std::string(65, 'h') + "-42-a1B2c3", false, "", 0},
+        {".corvane-save-" + std::string(64, 'h') + "-42-a1B2c3", true, std::string(64, 'h'), 42},
+        {".corvane-save-notes", false, "", 0},
+        {".corvane-save-", false, "", 0},
+        {"corvane-save-desk-42-a1B2c3", false, "", 0},
+        {SaveTemporaryStem(77) + "Q1w2E3", true, "", 77},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::optional<SaveTemporaryName> parsed = ParseSaveTemporaryName(r.name);
+        ASSERT_EQ(parsed.has_value(), r.matches);
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->pid, r.pid);
+        if (!r.host.empty())
+            EXPECT_EQ(parsed->host, r.host);
+    }
+}
+
+// The file a save writes has the owner, group and mode of the one it replaces; a new one is
+// made 0600 (it holds someone's finances), or with the attributes remembered for it.
+TEST(AtomicSave, KeepsModeOwnerAndGroup) {
+    TempDir dir;
+    const std::string path = dir.file("home.cor");
+    const mode_t mask = ::umask(022);
+    for (mode_t mode : {0600, 0640, 0660, 0604}) {
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        AtomicSave save = WriteFileAtomically(path, "new", FileAttributes{});
+        EXPECT_TRUE(save.written);
+        EXPECT_TRUE(save.ownerKept);
+        EXPECT_EQ(AttributesOf(path).mode, mode);
+    }
+    std::filesystem::remove(path);
+    DLL<Entry> entries;
+    ASSERT_EQ(WriteAccountFile(path, entries, 0, "", 0), 1);
+    EXPECT_EQ(AttributesOf(path).mode, 0600u);
+    // The program's own files get what the umask gives.
+    ASSERT_TRUE(WriteFileAtomically(dir.file("Recent.ini"), "x"));
+    EXPECT_EQ(AttributesOf(dir.file("Recent.ini")).mode, 0644u);
+    FileAttributes remembered;
+    remembered.known = true;
+    remembered.mode = 0640;
+    remembered.uid = ::geteuid();
+    remembered.gid = ::getegid();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(WriteFileAtomically(path, "again", remembered).written);
+    EXPECT_EQ(AttributesOf(path).mode, 0640u);
+    ::umask(mask);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users needs root";
+    ASSERT_EQ(::chown(path.c_str(), 54321, 54322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    AtomicSave save = WriteFileAtomically(path, "by root", FileAttributes{});
+    EXPECT_TRUE(save.written);
+    EXPECT_TRUE(save.ownerKept);
+    const FileAttributes now = AttributesOf(path);
+    EXPECT_EQ(now.uid, 54321u);
+    EXPECT_EQ(now.gid, 54322u);
+    EXPECT_EQ(now.mode, 0660u);
+}
+
+// Saving through a link whose target is missing for a moment (a synced folder) creates the
+// target, and the link stays a link.
+TEST(AtomicSave, ThroughADanglingLinkCreatesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "synced");
+    std::filesystem::create_symlink("synced/home.cor", dir.path() / "home.cor");
+    std::filesystem::create_symlink(dir.file("home.cor"), dir.path() / "chain.cor");
+    DLL<Entry> entries;
+    test::Fill(entries, SampleEntries());
+    ASSERT_EQ(WriteAccountFile(dir.file("chain.cor"), entries, 1, "", 0), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "home.cor"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "chain.cor"));
+    EXPECT_EQ(test::ReadBytes(dir.path() / "synced/home.cor"), AccountFileBytes(entries, 1, "", 0));
+    EXPECT_EQ(AttributesOf(dir.file("synced/home.cor")).mode, 0600u);
+    EXPECT_EQ(CanonicalAccountPath(dir.file("home.cor")),
+              CanonicalAccountPath(dir.file("synced/home.cor")));
+
+    // A target in a folder that is not there cannot be made: the save fails, the link stays.
+    std::filesystem::create_symlink("gone/home.cor", dir.path() / "lost.cor");
+    EXPECT_EQ(WriteAccountFile(dir.file("lost.cor"), entries, 1, "", 0), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "lost.cor"));
+}
+
+TEST(AtomicSave, NeverReplacesADeviceOrPipe) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cor").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.path() / "null.cor");
+    DLL<Entry> entries;
+    EXPECT_EQ(WriteAccountFile(dir.file("pipe.cor"), entries, 1, "", 0), 0);
+    EXPECT_EQ(WriteAccountFile(dir.file("null.cor"), entries, 1, "", 0), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "pipe.cor"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(FileNames, AreFileSystemBytesAndShowIn8BitTextWhereTheyCan) {

@@ -165,6 +165,8 @@ TEST(AccountFile, RoundTripsEdgeValues) {
     }
 }
 
+// A line whose fields do not reach a whole amount (few fields, a comment length that runs
+// over the line, a line cut at its kept length) is a damaged line: left out and counted.
 TEST(AccountFile, DamagedInputNeverCrashes) {
     struct Row {
         const char* name;
@@ -185,11 +187,11 @@ TEST(AccountFile, DamagedInputNeverCrashes) {
         {"keyword only", "corvane", 1, 0},
         {"balance without line feed", "corvane\n-5", 1, 0},
         {"truncated entry line", "corvane\n0\n1 2", 1, 0},
-        {"entry with few fields", "corvane\n0\n1 2\n", 1, 1},
+        {"entry with few fields", "corvane\n0\n1 2\n", 1, 0},
         {"over-long fields",
-         "corvane\n0\n" + longField + " " + longField + " 3 1996 4 abcd Cleared Check 1\n", 1, 1},
-        {"huge comment length", "corvane\n0\n 1 1 1996 99999999999 x Cleared Check 1\n", 1, 1},
-        {"negative comment length", "corvane\n0\n 1 1 1996 -4 x Cleared Check 1\n", 1, 1},
+         "corvane\n0\n" + longField + " " + longField + " 3 1996 4 abcd Cleared Check 1\n", 1, 0},
+        {"huge comment length", "corvane\n0\n 1 1 1996 99999999999 x Cleared Check 1\n", 1, 0},
+        {"negative comment length", "corvane\n0\n 1 1 1996 -4 x Cleared Check 1\n", 1, 0},
         {"blank line is skipped, the entries after it kept",
          "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\n 1 2 1996 0  "
          "Cleared Check 1\n",
@@ -200,7 +202,7 @@ TEST(AccountFile, DamagedInputNeverCrashes) {
          1, 2},
         {"end-of-file byte at the end", "corvane\n0\n 1 1 1996 0  Cleared Check 1\n\x1a\x1a\n", 1,
          1},
-        {"nul inside a line", std::string("corvane\n0\n 1 1 19\0 96 x\n", 24), 1, 1},
+        {"nul inside a line", std::string("corvane\n0\n 1 1 19\0 96 x\n", 24), 1, 0},
         {"protected without password line", "corvanep\n", 1, 0},
         {"protected with garbage lines", "corvanep\nxyz\nabc\n!!!\n", 1, 0},
     };

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
+#include <vector>
 
 using namespace corvane;
 using corvane::test::LockHolderProcess;
@@ -241,4 +244,206 @@ TEST(AccountLock, AFolderWithoutWriteAccessOpensWithoutALock) {
     AccountLock lock;
     EXPECT_EQ(lock.acquire(path), AccountLock::Result::Unavailable);
     EXPECT_FALSE(lock.held());
+}
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+} // namespace
+
+// Two names of one file (hard links) are one account: a copy that has it open under one name
+// holds it under the other too, whichever name the other copy uses.
+TEST(AccountLock, TwoHardLinkNamesOfOneFileMeetOneLockInTwoProcesses) {
+    TempDir dir;
+    const std::string first = dir.file("home.cor");
+    const std::string second = dir.file("also-home.cor");
+    WriteBytes(first, "corvane\r\r\n0\r\r\n");
+    std::filesystem::create_hard_link(first, second);
+    const std::string inodeLock = AccountLock::InodeLockPathFor(first);
+    EXPECT_EQ(AccountLock::InodeLockPathFor(second), inodeLock);
+    EXPECT_EQ(inodeLock, CanonicalAccountPath(dir.file(
+                             ".corvane-inode-" + std::to_string(StatOf(first).st_ino) + ".lock")));
+
+    LockHolderProcess other(first);
+    ASSERT_TRUE(other.locked());
+    EXPECT_TRUE(std::filesystem::exists(inodeLock));
+    for (const std::string& path : {second, first}) {
+        AccountLock lock;
+        LockHolder holder;
+        EXPECT_EQ(lock.acquire(path, &holder), AccountLock::Result::HeldByOther) << path;
+        EXPECT_EQ(holder.pid, other.pid());
+        EXPECT_FALSE(lock.held());
+    }
+    // Nothing of this process's failed attempt stays behind: only the other copy's two locks.
+    EXPECT_FALSE(std::filesystem::exists(AccountLock::LockPathFor(second)));
+
+    // Killed: both of its locks are stale and taken over.
+    other.kill();
+    AccountLock lock;
+    ASSERT_EQ(lock.acquire(second), AccountLock::Result::Acquired);
+    EXPECT_EQ(lock.inodeLockPath(), inodeLock);
+    EXPECT_EQ(AccountLock::ReadHolder(inodeLock).pid, static_cast<long>(::getpid()));
+
+    // A save gives the name a file of its own: the other name is another file now, free.
+    WriteBytes(dir.file("new"), "corvane\r\r\n5\r\r\n");
+    std::filesystem::rename(dir.file("new"), second);
+    lock.saved(second);
+    EXPECT_TRUE(lock.held());
+    EXPECT_TRUE(lock.inodeLockPath().empty());
+    EXPECT_FALSE(std::filesystem::exists(inodeLock));
+    LockHolderProcess third(first);
+    EXPECT_TRUE(third.locked());
+}
+
+TEST(AccountLock, AFileWithOneNameHasOnlyTheLockByName) {
+    TempDir dir;
+    const std::string path = dir.file("home.cor");
+    WriteBytes(path, "corvane\r\r\n0\r\r\n");
+    AccountLock lock;
+    ASSERT_EQ(lock.acquire(path), AccountLock::Result::Acquired);
+    EXPECT_TRUE(lock.inodeLockPath().empty());
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".home.cor.lock", "home.cor"}));
+}
+
+// A stale lock whose name is a hard link or a symbolic link to another file: taking it over
+// never writes into that file.
+TEST(AccountLock, AStaleLockIsReplacedNeverWrittenThrough) {
+    TempDir dir;
+    const std::string path = dir.file("home.cor");
+    const std::string lockPath = AccountLock::LockPathFor(path);
+    const std::string victim = dir.file("victim.txt");
+    const std::string stale = LockText(AccountLock::ThisHost(), DeadPid(), "bob");
+    for (const char* kind : {"hard link", "symbolic link"}) {
+        SCOPED_TRACE(kind);
+        WriteBytes(victim, stale);
+        if (std::string(kind) == "hard link")
+            std::filesystem::create_hard_link(victim, lockPath);
+        else
+            std::filesystem::create_symlink(victim, lockPath);
+        // Old enough for an unreadable link to count as stale.
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        AccountLock lock;
+        ASSERT_EQ(lock.acquire(path), AccountLock::Result::Acquired);
+        EXPECT_EQ(ReadBytes(victim), stale);
+        EXPECT_EQ(AccountLock::ReadHolder(lockPath).pid, static_cast<long>(::getpid()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lockPath)));
+        EXPECT_NE(StatOf(lockPath).st_ino, StatOf(victim).st_ino);
+        lock.release();
+        EXPECT_FALSE(std::filesystem::exists(lockPath));
+        EXPECT_EQ(ReadBytes(victim), stale);
+    }
+}
+
+TEST(AccountLock, NoLockIsMadeBesideADevicePipeOrFolder) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/null", dir.path() / "null.cor");
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cor").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder.cor");
+    for (const char* name : {"null.cor", "pipe.cor", "folder.cor"}) {
+        SCOPED_TRACE(name);
+        AccountLock lock;
+        EXPECT_EQ(lock.acquire(dir.file(name)), AccountLock::Result::Unavailable);
+        EXPECT_FALSE(lock.held());
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/.null.lock"));
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(item.path().extension(), ".lock") << item.path();
+}
+
+// The lock names who has the account open: it is readable by whoever may read the account,
+// and by nobody else.
+TEST(AccountLock, TheLockFileIsReadableAsTheAccountIs) {
+    TempDir dir;
+    const std::pair<mode_t, mode_t> modes[] = {{0600, 0600}, {0644, 0644}, {0660, 0640},
+                                               {0666, 0644}, {0640, 0640}, {0604, 0604}};
+    for (auto [account, expected] : modes) {
+        SCOPED_TRACE(account);
+        const std::string path = dir.file("home.cor");
+        WriteBytes(path, "corvane\r\r\n0\r\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), account), 0);
+        AccountLock lock;
+        ASSERT_EQ(lock.acquire(path), AccountLock::Result::Acquired);
+        EXPECT_EQ(StatOf(lock.lockPath()).st_mode & 07777, expected);
+    }
+    // A new account's file is not there yet: its lock is its user's alone.
+    AccountLock lock;
+    ASSERT_EQ(lock.acquire(dir.file("new.cor")), AccountLock::Result::Acquired);
+    EXPECT_EQ(StatOf(lock.lockPath()).st_mode & 07777, 0600u);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the account a group of its own needs root";
+    const std::string shared = dir.file("shared.cor");
+    WriteBytes(shared, "corvane\r\r\n0\r\r\n");
+    ASSERT_EQ(::chown(shared.c_str(), 0, 54321), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0660), 0);
+    AccountLock group;
+    ASSERT_EQ(group.acquire(shared), AccountLock::Result::Acquired);
+    EXPECT_EQ(StatOf(group.lockPath()).st_gid, 54321u);
+}
+
+// Another user's lock that this user may not read is held: it is never taken for stale.
+TEST(AccountLock, ALockThatCannotBeReadIsHeld) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("home.cor");
+    WriteBytes(path, "corvane\r\r\n0\r\r\n");
+    ::chmod(path.c_str(), 0666);
+    const std::string lockPath = AccountLock::LockPathFor(path);
+    const std::string text = LockText(AccountLock::ThisHost(), DeadPid(), "root");
+    WriteBytes(lockPath, text);
+    ::chmod(lockPath.c_str(), 0600);
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.c_str(), times, 0), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        AccountLock lock;
+        LockHolder holder;
+        const bool held = lock.acquire(path, &holder) == AccountLock::Result::HeldByOther;
+        ::_exit(held && !holder.known ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(lockPath), text);
+}
+
+// Anyone who shares the folder can write a lock file: a number of any length is read without
+// overflowing, and only one that can be a process counts.
+TEST(AccountLock, ThePidIsReadWithinBounds) {
+    const std::pair<std::string, long> rows[] = {
+        {"4242", 4242},
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"99999999999", 0},
+        {"9999999999999999999", 0},
+        {"9223372036854775808", 0},
+        {std::string(400, '9'), 0},
+        {"0", 0},
+        {"-5", 0},
+        {"12x", 0},
+        {"", 0},
+        {"0042", 42},
+    };
+    for (const auto& [pid, expected] : rows) {
+        SCOPED_TRACE(pid);
+        const LockHolder holder = AccountLock::ParseHolder("host=desk\npid=" + pid + "\nuser=al\n");
+        EXPECT_EQ(holder.pid, expected);
+        EXPECT_EQ(holder.known, expected != 0);
+    }
 }

@@ -44,13 +44,15 @@ std::string RandomLine(std::mt19937& rng) {
 
 // The reader takes the usual line apart on a fast path of its own. Every line it reads must
 // give the entry that parsing the kept line (its first 149 characters) gives, made storable
-// when it holds a control character, whatever line end it has and wherever in the file it is.
+// when it holds a control character, whatever line end it has and wherever in the file it is;
+// a line whose amount is not all digits is counted as damaged and left out.
 TEST(AccountReaderLines, EveryLineGivesTheEntryOfParsingIt) {
     std::mt19937 rng(2026);
     const char* ends[] = {"\n", "\r\n", "\r\r\n", " \r\r\n"};
     for (int round = 0; round < 200; ++round) {
         std::string bytes = "corvane\r\n125000\r\n";
         std::vector<Entry> expected;
+        int unread = 0;
         const int lines = 1 + static_cast<int>(rng() % 20);
         for (int i = 0; i < lines; ++i) {
             std::string line = RandomLine(rng);
@@ -61,6 +63,12 @@ TEST(AccountReaderLines, EveryLineGivesTheEntryOfParsingIt) {
             if (kept.empty())
                 continue;
             Entry e = ParseEntryLine(kept);
+            // An amount that is not all digits makes the line a damaged one.
+            const std::string_view amount = e.amount.view();
+            if (amount.empty() || amount.find_first_not_of("0123456789") != amount.npos) {
+                ++unread;
+                continue;
+            }
             expected.insert(expected.begin(), HasControlChar(kept) ? StorableEntry(e) : e);
         }
         DLL<Entry> entries;
@@ -71,7 +79,7 @@ TEST(AccountReaderLines, EveryLineGivesTheEntryOfParsingIt) {
         ASSERT_EQ(
             ParseAccountBytes(bytes, entries, balance, password, hasPassword, nullptr, &report), 1);
         EXPECT_EQ(balance, 125000);
-        EXPECT_EQ(report.unreadLines, 0);
+        EXPECT_EQ(report.unreadLines, unread);
         ASSERT_EQ(ToVector(entries), expected) << "round " << round;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -16,7 +17,7 @@ class LockHolderProcess {
 public:
     explicit LockHolderProcess(const std::string& accountPath) {
         int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -44,17 +45,37 @@ public:
             got += static_cast<std::size_t>(n);
         }
         m_locked = std::string(buffer, got) == "locked\n";
-        ::close(out[0]);
+        m_stdout = out[0];
     }
     ~LockHolderProcess() {
-        if (m_stdin >= 0)
-            ::close(m_stdin);
-        reap();
+        close();
+        if (m_stdout >= 0)
+            ::close(m_stdout);
     }
     LockHolderProcess(const LockHolderProcess&) = delete;
     LockHolderProcess& operator=(const LockHolderProcess&) = delete;
 
     bool locked() const { return m_locked; }
+    // Saves the account in the other process, with the bytes of the file at from, as that copy
+    // would; true when it was written.
+    bool save(const std::string& from) {
+        const std::string command = "save " + from + "\n";
+        if (m_stdin < 0 || ::write(m_stdin, command.data(), command.size()) !=
+                               static_cast<ssize_t>(command.size()))
+            return false;
+        std::string reply;
+        char c;
+        while (::read(m_stdout, &c, 1) == 1 && c != '\n')
+            reply += c;
+        return reply == "saved";
+    }
+    // Closes the account as that copy would: its lock goes, and the process ends.
+    void close() {
+        if (m_stdin >= 0)
+            ::close(m_stdin);
+        m_stdin = -1;
+        reap();
+    }
     long pid() const { return static_cast<long>(m_pid); }
     // Ends the process the hard way, as a crash would: its lock file stays behind.
     void kill() {
@@ -75,6 +96,7 @@ private:
 
     pid_t m_pid = -1;
     int m_stdin = -1;
+    int m_stdout = -1;
     bool m_locked = false;
 };
 
