@@ -21,4 +21,10 @@ list(APPEND CORE_SOURCES
     statement/csv_reader.cpp
     statement/csv_guess.h
     statement/csv_guess.cpp
+    statement/csv_profiles.h
+    statement/csv_profiles.cpp
+    statement/csv_mapping_form.h
+    statement/csv_mapping_form.cpp
+    statement/statement_load.h
+    statement/statement_load.cpp
 )
