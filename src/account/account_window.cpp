@@ -6,6 +6,7 @@
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
+#include "account/statement_import.h"
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "graph/graph_dialog.h"
@@ -352,7 +353,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
-    m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
+    m_frame.enableCommand(CmdUndo, CanUndo(m_state));
     updatePaste();
     writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }

@@ -253,6 +253,13 @@ bool ImportPreviewForm::chooseSkip(std::size_t row) {
     return true;
 }
 
+bool ImportPreviewForm::chooseReview(std::size_t row) {
+    if (!canChange(row) || m_rows[row].proposed != ImportDecision::Review)
+        return false;
+    setDecision(row, ImportDecision::Review, -1);
+    return true;
+}
+
 bool ImportPreviewForm::chooseMatch(std::size_t row, std::size_t candidate) {
     if (!canChange(row) || candidate >= m_rows[row].candidates.size())
         return false;

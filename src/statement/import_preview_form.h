@@ -109,6 +109,8 @@ public:
     bool canChange(std::size_t row) const;
     bool chooseAdd(std::size_t row);
     bool chooseSkip(std::size_t row);
+    // Back to Review (not imported until decided), for a row the program proposed that for.
+    bool chooseReview(std::size_t row);
     // Refused, with a message, when another row has that entry as its match.
     bool chooseMatch(std::size_t row, std::size_t candidate);
     // The row whose match is the entry at position, if any.

@@ -13,3 +13,7 @@ list(APPEND CORE_SOURCES
     statement/import_preview_form.h
     statement/import_preview_form.cpp
 )
+list(APPEND UI_SOURCES
+    statement/import_preview_dialog.h
+    statement/import_preview_dialog.cpp
+)
