@@ -1,6 +1,28 @@
 list(APPEND CORE_SOURCES
     statement/statement.h
     statement/account_side_file.h
+    statement/statement_text.h
+    statement/statement_text.cpp
+    statement/statement_amount.h
+    statement/statement_amount.cpp
+    statement/statement_dates.h
+    statement/statement_dates.cpp
+    statement/statement_format.h
+    statement/statement_format.cpp
+    statement/statement_reader.h
+    statement/statement_reader.cpp
+    statement/ofx_reader.h
+    statement/ofx_reader.cpp
+    statement/qif_reader.h
+    statement/qif_reader.cpp
+    statement/csv_mapping.h
+    statement/csv_mapping.cpp
+    statement/csv_reader.h
+    statement/csv_reader.cpp
+    statement/csv_guess.h
+    statement/csv_guess.cpp
+)
+list(APPEND CORE_SOURCES
     statement/account_side_file.cpp
     statement/sha256.h
     statement/sha256.cpp
