@@ -71,11 +71,15 @@ int ExportAccount(Host& host, const ExportRequest& request) {
                         request.accountPath.empty() ? request.shownName : request.accountPath,
                         EntryDate{today.year, today.month, today.day}};
     bool written = false;
+    if (request.working)
+        request.working(true);
     try {
         written = WriteExportFile(choice->path, ExportBytes(*format, source));
     } catch (const std::bad_alloc&) {
         written = false;
     }
+    if (request.working)
+        request.working(false);
     if (!written) {
         host.messageBox("Could not write file " + shownTitle +
                             ".  Nothing was exported.  Check that the folder exists, that you "

@@ -4,6 +4,7 @@
 #include "model/entry.h"
 #include "model/money.h"
 
+#include <functional>
 #include <string>
 
 namespace corvane {
@@ -17,6 +18,9 @@ struct ExportRequest {
     Cents startingBalance = 0;
     std::string accountPath;
     std::string shownName;
+    // Told true when the long part (formatting and writing) starts, false when it is over, so
+    // that a large account can show the busy pointer between the dialogs.
+    std::function<void(bool)> working;
 };
 
 // File > Export...: asks for a file in the save dialog (CSV, QIF and ledger journal offered as

@@ -1,5 +1,6 @@
 #include "export/export_text.h"
 
+#include "model/dates.h"
 #include "platform/ansi_text.h"
 
 #include <algorithm>
@@ -160,17 +161,11 @@ void AppendIsoDate(std::string& out, const EntryDate& date) {
     out.append(text, at);
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return kLengths[std::clamp(month, 1, 12) - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 EntryDate CalendarDateOf(const EntryDate& date) {
     EntryDate d;
     d.year = std::clamp(date.year, 1, 9999);
     d.month = std::clamp(date.month, 1, 12);
-    d.day = std::clamp(date.day, 1, DaysInMonth(d.year, d.month));
+    d.day = std::clamp(date.day, 1, DaysInMonth(d.month, d.year));
     return d;
 }
 

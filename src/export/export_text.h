@@ -43,6 +43,5 @@ void AppendIsoDate(std::string& out, const EntryDate& date);
 // within its month (Gregorian), the year within 1-9999. The account's own day field accepts
 // 31 for any month.
 EntryDate CalendarDateOf(const EntryDate& date);
-int DaysInMonth(int year, int month);
 
 } // namespace corvane
