@@ -120,10 +120,9 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
     if (options.sortMode != SortChronological)
         SortTheEntries(account.entries, options.sortMode);
     const CalendarDate today = host.today();
-    const std::string bytes =
-        ExportBytes(*options.exportFormat,
-                    ExportSource{account.entries, account.startingBalance, path,
-                                 EntryDate{today.year, today.month, today.day}});
+    const std::string bytes = ExportBytes(
+        *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
+                                            EntryDate{today.year, today.month, today.day}});
     if (target.empty() || target == "-") {
         Output out;
         out.write(bytes);
@@ -159,9 +158,9 @@ int CheckCommand(const CliOptions& options, CliHost& host) {
     Account account;
     AccountReadReport report;
     CliPassword password(host, options.passwordFile);
-    const int read = ParseAccountBytes(bytes, account.entries, account.startingBalance,
-                                       account.password, account.hasPassword, password.prompt(),
-                                       &report);
+    const int read =
+        ParseAccountBytes(bytes, account.entries, account.startingBalance, account.password,
+                          account.hasPassword, password.prompt(), &report);
     if (read == 0) {
         PrintError(path, "not an account file: its first line is neither \"corvane\" nor "
                          "\"corvanep\"");

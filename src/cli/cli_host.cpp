@@ -50,8 +50,8 @@ MessageAnswer CliHost::messageBox(const std::string& text, const std::string& ca
 }
 
 int CliHost::askChoice(const std::string& text, const std::string& caption,
-                       const std::vector<std::string>& buttons, int defaultButton,
-                       int escapeButton, MessageIcon icon) {
+                       const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
+                       MessageIcon icon) {
     // Nobody is there to answer: the safe way out.
     messageBox(text, caption, MessageButtons::Ok, icon);
     return escapeButton;

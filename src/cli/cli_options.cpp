@@ -115,13 +115,14 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         // --name=value or --name value.
         std::string value;
         bool hasValue = false;
-        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+        if (const std::size_t eq = arg.find('=');
+            arg.starts_with("--") && eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 6> known = {"--from", "--to",  "--sort",
-                                                         "--format", "-o", "--password-file"};
+        static const std::array<const char*, 6> known = {"--from",   "--to", "--sort",
+                                                         "--format", "-o",   "--password-file"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -1,7 +1,7 @@
 #include "cli/cli_password.h"
 
-#include "model/atomic_file.h"
 #include "export/export_text.h"
+#include "model/atomic_file.h"
 #include "model/password_forms.h"
 #include "model/text_stream.h"
 #include "platform/ansi_text.h"

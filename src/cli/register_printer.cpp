@@ -23,9 +23,9 @@ bool IsMoney(Column c) {
 // FormatMoney of a cents text, written into out (at least 24 bytes); returns its length. Digit
 // texts, as every amount read from a file is, are done here; anything else by FormatMoney.
 std::size_t AmountMoney(char* out, std::string_view cents) {
-    const bool digits = !cents.empty() && cents.size() <= 19 &&
-                        std::all_of(cents.begin(), cents.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !cents.empty() && cents.size() <= 19 &&
+        std::all_of(cents.begin(), cents.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) {
         const std::string text = FormatMoney(cents);
         const std::size_t n = std::min<std::size_t>(text.size(), 40);
