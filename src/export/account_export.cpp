@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -106,58 +107,102 @@ EntryDate DateOf(const Entry& e) {
 
 // The balance after each entry, by its place in the list, taking the entries in date order
 // (as the chronological register shows them). Entries that no sort can tell apart keep the
-// list's order among themselves.
+// list's order among themselves: the sort keeps equal entries in the order it found them.
 std::vector<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startingBalance) {
-    std::vector<Cents> after;
-    after.reserve(static_cast<std::size_t>(entries.count()));
+    std::vector<Cents> after(static_cast<std::size_t>(entries.count()));
     ChronologicalCheck check;
     entries.forEach([&check](const Entry& e) { check.next(e); });
     Cents balance = startingBalance;
     if (check.inOrder()) {
+        std::size_t place = 0;
         entries.forEach([&](const Entry& e) {
             balance = AddCents(balance, EntryEffect(e));
-            after.push_back(balance);
+            after[place++] = balance;
         });
         return after;
     }
-    std::vector<std::pair<const Entry*, std::uint32_t>> order;
-    order.reserve(static_cast<std::size_t>(entries.count()));
-    entries.forEach([&order](const Entry& e) {
-        order.emplace_back(&e, static_cast<std::uint32_t>(order.size()));
+    // A copy in date order, each entry carrying its place in the list where the selection
+    // flag would be (no sort looks at it).
+    DLL<Entry> byDate;
+    std::int32_t place = 0;
+    entries.forEach([&](const Entry& e) {
+        Entry copy = e;
+        copy.selected = place++;
+        byDate.Insert(byDate.count(), copy);
     });
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return EntryBefore(*a.first, *b.first, SortChronological);
+    SortTheEntries(byDate, SortChronological);
+    byDate.forEach([&](const Entry& e) {
+        balance = AddCents(balance, EntryEffect(e));
+        after[static_cast<std::size_t>(e.selected)] = balance;
     });
-    after.resize(order.size());
-    for (const auto& [entry, place] : order) {
-        balance = AddCents(balance, EntryEffect(*entry));
-        after[place] = balance;
-    }
     return after;
 }
 
-bool CsvNeedsQuotes(std::string_view text) {
-    // Control characters go out as spaces, so only commas and quotes need the quotes.
-    return text.find_first_of(",\"") != std::string_view::npos;
-}
+// A record is built in one small buffer and appended whole: far cheaper than appending its
+// pieces one at a time. No record of any format comes near its size.
+class Record {
+public:
+    void put(char c) { *m_end++ = c; }
+    void put(std::string_view text) {
+        std::memcpy(m_end, text.data(), text.size());
+        m_end += text.size();
+    }
+    void number(std::int64_t value, int width = 1) { m_end += WriteNumber(m_end, value, width); }
+    void decimal(Cents cents) {
+        const std::uint64_t magnitude =
+            cents < 0 ? ~static_cast<std::uint64_t>(cents) + 1 : static_cast<std::uint64_t>(cents);
+        if (cents < 0)
+            put('-');
+        number(static_cast<std::int64_t>(magnitude / 100));
+        put('.');
+        put(static_cast<char>('0' + magnitude % 100 / 10));
+        put(static_cast<char>('0' + magnitude % 10));
+    }
+    void isoDate(const EntryDate& d) {
+        number(d.year, 4);
+        put('-');
+        number(d.month, 2);
+        put('-');
+        number(d.day, 2);
+    }
+    // An 8-bit text as UTF-8 (at most three bytes a character).
+    void utf8(std::string_view ansi) {
+        for (char c : ansi) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0x20 && b < 0x7F) {
+                put(c);
+            } else {
+                char bytes[4];
+                const std::size_t n = Utf8Char(c, bytes);
+                put(std::string_view(bytes, n));
+            }
+        }
+    }
+    // A CSV field: quoted when it holds a comma or a quote (control characters go out as
+    // spaces, so nothing else needs it), quotes doubled.
+    void csvText(std::string_view ansi) {
+        if (ansi.find_first_of(",\"") == std::string_view::npos) {
+            utf8(ansi);
+            return;
+        }
+        put('"');
+        for (char c : ansi) {
+            if (c == '"')
+                put('"');
+            utf8(std::string_view(&c, 1));
+        }
+        put('"');
+    }
+    std::string_view text() const { return std::string_view(m_buffer, m_end - m_buffer); }
+    void appendTo(std::string& out) {
+        out.append(m_buffer, static_cast<std::size_t>(m_end - m_buffer));
+        m_end = m_buffer;
+    }
 
-// A field from 8-bit text: UTF-8, quoted when it holds a comma, a quote or a line break.
-void AppendCsvText(std::string& out, std::string_view ansi) {
-    if (!CsvNeedsQuotes(ansi)) {
-        AppendUtf8(out, ansi);
-        return;
-    }
-    out += '"';
-    std::size_t start = 0;
-    for (std::size_t quote = ansi.find('"'); quote != std::string_view::npos;
-         quote = ansi.find('"', start)) {
-        AppendUtf8(out, ansi.substr(start, quote + 1 - start));
-        out += '"';
-        start = quote + 1;
-    }
-    AppendUtf8(out, ansi.substr(start));
-    out += '"';
-}
+private:
+    char m_buffer[1024];
+    char* m_end = m_buffer;
+};
 
 } // namespace
 
@@ -165,29 +210,31 @@ std::string ExportCsv(const ExportSource& source) {
     const DLL<Entry>& entries = source.entries;
     const std::vector<Cents> balances = ChronologicalBalances(entries, source.startingBalance);
     std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 96 + 64);
+    out.reserve(static_cast<std::size_t>(entries.count()) * 72 + 64);
     out += "Date,Check,Type,Comment,Debit,Credit,Amount,Cleared,Balance\r\n";
     std::size_t place = 0;
+    Record r;
     entries.forEach([&](const Entry& e) {
-        AppendIsoDate(out, DateOf(e));
-        out += ',';
-        AppendCsvText(out, e.checkNumber.view());
-        out += ',';
-        out += ExportTypeName(e.type);
-        out += ',';
-        AppendCsvText(out, e.comment.view());
-        out += ',';
+        r.isoDate(DateOf(e));
+        r.put(',');
+        r.csvText(e.checkNumber.view());
+        r.put(',');
+        r.put(ExportTypeName(e.type));
+        r.put(',');
+        r.csvText(e.comment.view());
+        r.put(',');
         const Cents effect = EntryEffect(e);
         if (IsDebitType(e.type))
-            AppendDecimal(out, AmountCents(e.amount.view()));
-        out += ',';
+            r.decimal(-effect);
+        r.put(',');
         if (IsCreditType(e.type))
-            AppendDecimal(out, AmountCents(e.amount.view()));
-        out += ',';
-        AppendDecimal(out, effect);
-        out += e.cleared ? ",Yes," : ",No,";
-        AppendDecimal(out, balances[place++]);
-        out += "\r\n";
+            r.decimal(effect);
+        r.put(',');
+        r.decimal(effect);
+        r.put(e.cleared ? ",Yes," : ",No,");
+        r.decimal(balances[place++]);
+        r.put("\r\n");
+        r.appendTo(out);
     });
     return out;
 }
@@ -195,41 +242,39 @@ std::string ExportCsv(const ExportSource& source) {
 std::string ExportQif(const ExportSource& source) {
     const DLL<Entry>& entries = source.entries;
     std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 64 + 16);
+    out.reserve(static_cast<std::size_t>(entries.count()) * 48 + 16);
     out += "!Type:Bank\n";
+    Record r;
     entries.forEach([&](const Entry& e) {
         const EntryDate date = DateOf(e);
-        char text[64];
-        std::size_t at = 0;
-        text[at++] = 'D';
-        at += WriteNumber(text + at, date.month, 2);
-        text[at++] = '/';
-        at += WriteNumber(text + at, date.day, 2);
-        text[at++] = '/';
-        at += WriteNumber(text + at, date.year, 4);
-        text[at++] = '\n';
-        text[at++] = 'T';
-        out.append(text, at);
-        AppendDecimal(out, EntryEffect(e));
-        out += '\n';
+        r.put('D');
+        r.number(date.month, 2);
+        r.put('/');
+        r.number(date.day, 2);
+        r.put('/');
+        r.number(date.year, 4);
+        r.put("\nT");
+        r.decimal(EntryEffect(e));
+        r.put('\n');
         if (!e.checkNumber.empty()) {
-            out += 'N';
-            AppendUtf8(out, e.checkNumber.view());
-            out += '\n';
+            r.put('N');
+            r.utf8(e.checkNumber.view());
+            r.put('\n');
         }
         if (!e.comment.empty()) {
-            out += 'P';
-            AppendUtf8(out, e.comment.view());
-            out += '\n';
+            r.put('P');
+            r.utf8(e.comment.view());
+            r.put('\n');
         }
         if (!IsDebitType(e.type) && !IsCreditType(e.type)) {
-            out += "MUnknown type: its amount of ";
-            AppendDecimal(out, AmountCents(e.amount.view()));
-            out += " counts in no balance\n";
+            r.put("MUnknown type: its amount of ");
+            r.decimal(AmountCents(e.amount.view()));
+            r.put(" counts in no balance\n");
         }
         if (e.cleared)
-            out += "C*\n";
-        out += "^\n";
+            r.put("C*\n");
+        r.put("^\n");
+        r.appendTo(out);
     });
     return out;
 }
@@ -284,63 +329,49 @@ std::string LedgerCode(std::string_view utf8) {
     return code;
 }
 
-class LedgerWriter {
-public:
-    LedgerWriter(std::string& out, std::string bankAccount)
-        : m_out(out), m_bank(std::move(bankAccount)) {
-        // Amounts line up after the longest account name.
-        m_nameWidth = Utf8Width(m_bank);
-        for (std::int32_t type : {Check, ATMWithdrawal, AutomaticWithdrawal, OtherDebit, DebitCard,
-                                  Deposit, Interest, OtherIncrease})
-            m_nameWidth =
-                std::max(m_nameWidth, std::string_view(LedgerCounterAccount(type)).size());
-        m_nameWidth = std::max(m_nameWidth, std::string_view(kOpeningAccount).size());
+// A comment that can stand as the payee as it is: no blank at either end or twice in a row,
+// nothing ledger reads as a comment, a note, a code or a status, no control character.
+bool PlainPayee(std::string_view comment) {
+    if (comment.empty())
+        return true;
+    const char first = comment.front();
+    if (first == '(' || first == '*' || first == '!' || first == ' ' || comment.back() == ' ')
+        return false;
+    char previous = 0;
+    for (char c : comment) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == ';' || c == '|' || (c == ' ' && previous == ' '))
+            return false;
+        previous = c;
     }
+    return true;
+}
 
-    void header(const EntryDate& date, bool cleared, std::string_view code,
-                std::string_view payee) {
-        AppendIsoDate(m_out, date);
-        if (cleared)
-            m_out += " *";
-        if (!code.empty()) {
-            m_out += " (";
-            m_out += code;
-            m_out += ')';
-        }
-        if (!payee.empty()) {
-            m_out += ' ';
-            m_out += payee;
-        }
-        m_out += '\n';
+bool PlainCode(std::string_view number) {
+    for (char c : number) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '(' || c == ')' || c == ';' || c == ' ')
+            return false;
     }
-    void note(std::string_view label, std::string_view text) {
-        m_out += "    ; ";
-        m_out += label;
-        m_out += text;
-        m_out += '\n';
-    }
-    void posting(std::string_view account, std::size_t accountWidth, Cents amount) {
-        m_out += "    ";
-        m_out += account;
-        m_amount.clear();
-        AppendDecimal(m_amount, amount);
-        // At least two spaces between the name and the amount: one would join them.
-        const std::size_t used = accountWidth + m_amount.size();
-        const std::size_t column = m_nameWidth + 2 + kAmountWidth;
-        m_out.append(used + 2 < column ? column - used : 2, ' ');
-        m_out += m_amount;
-        m_out += '\n';
-    }
-    void bankPosting(Cents amount) { posting(m_bank, Utf8Width(m_bank), amount); }
-    void end() { m_out += '\n'; }
+    return true;
+}
 
-private:
-    static constexpr std::size_t kAmountWidth = 12;
-    std::string& m_out;
-    std::string m_bank;
-    std::size_t m_nameWidth = 0;
-    std::string m_amount;
-};
+// Postings are "    ACCOUNT  AMOUNT": two spaces end the name. The amounts are not lined
+// up: a journal of a million transactions is a third smaller without the padding.
+void Posting(Record& r, std::string_view account, Cents amount) {
+    r.put("    ");
+    r.put(account);
+    r.put("  ");
+    r.decimal(amount);
+    r.put('\n');
+}
+
+void Note(Record& r, std::string_view label, std::string_view utf8) {
+    r.put("    ; ");
+    r.put(label);
+    r.put(utf8);
+    r.put('\n');
+}
 
 } // namespace
 
@@ -369,61 +400,88 @@ std::string LedgerAccountName(std::string_view fileName) {
 std::string ExportLedger(const ExportSource& source) {
     const DLL<Entry>& entries = source.entries;
     std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 150 + 256);
-    LedgerWriter writer(out, LedgerAccountName(source.fileName));
+    out.reserve(static_cast<std::size_t>(entries.count()) * 96 + 256);
+    const std::string bank = LedgerAccountName(source.fileName);
+    Record r;
 
-    // The opening balance comes first, on the date of the earliest entry.
+    // The opening balance comes first, on the date of the earliest entry, cleared: the
+    // cleared balance starts from it too.
     const Entry* earliest = nullptr;
     entries.forEach([&earliest](const Entry& e) {
         if (!earliest || EntryBefore(e, *earliest, SortChronological))
             earliest = &e;
     });
-    const EntryDate opening =
-        CalendarDateOf(earliest ? DateOf(*earliest) : source.emptyAccountDate);
-    writer.header(opening, true, "", "Opening Balance");
-    writer.bankPosting(source.startingBalance);
-    writer.posting(kOpeningAccount, std::string_view(kOpeningAccount).size(),
-                   -source.startingBalance);
-    writer.end();
+    r.isoDate(CalendarDateOf(earliest ? DateOf(*earliest) : source.emptyAccountDate));
+    r.put(" * Opening Balance\n");
+    Posting(r, bank, source.startingBalance);
+    Posting(r, kOpeningAccount, -source.startingBalance);
+    r.put('\n');
+    r.appendTo(out);
 
-    std::string utf8, payee, code;
+    std::string utf8;
     entries.forEach([&](const Entry& e) {
         const EntryDate stored = DateOf(e);
         const EntryDate date = CalendarDateOf(stored);
-        utf8.clear();
-        AppendUtf8(utf8, e.checkNumber.view());
-        code = LedgerCode(utf8);
-        utf8.clear();
-        AppendUtf8(utf8, e.comment.view());
-        payee = LedgerPayee(utf8);
-        writer.header(date, e.cleared != 0, code, payee);
-        // What the line could not hold exactly is kept in notes.
-        if (payee != utf8)
-            writer.note("Comment: ", utf8);
-        if (code.size() != e.checkNumber.size() || code != e.checkNumber.view()) {
+        r.isoDate(date);
+        if (e.cleared)
+            r.put(" *");
+        const bool plainCode = PlainCode(e.checkNumber.view());
+        if (!e.checkNumber.empty()) {
+            r.put(" (");
+            if (plainCode) {
+                r.utf8(e.checkNumber.view());
+            } else {
+                utf8.clear();
+                AppendUtf8(utf8, e.checkNumber.view());
+                r.put(LedgerCode(utf8));
+            }
+            r.put(')');
+        }
+        // What the line cannot hold exactly is kept in notes.
+        const bool plainPayee = PlainPayee(e.comment.view());
+        if (plainPayee) {
+            if (!e.comment.empty()) {
+                r.put(' ');
+                r.utf8(e.comment.view());
+            }
+            r.put('\n');
+        } else {
+            utf8.clear();
+            AppendUtf8(utf8, e.comment.view());
+            const std::string payee = LedgerPayee(utf8);
+            if (!payee.empty()) {
+                r.put(' ');
+                r.put(payee);
+            }
+            r.put('\n');
+            if (payee != utf8)
+                Note(r, "Comment: ", utf8);
+        }
+        if (!plainCode) {
             utf8.clear();
             AppendUtf8(utf8, e.checkNumber.view());
-            if (code != utf8)
-                writer.note("Check number: ", utf8);
+            if (LedgerCode(utf8) != utf8)
+                Note(r, "Check number: ", utf8);
         }
         if (date.year != stored.year || date.month != stored.month || date.day != stored.day) {
-            std::string shown = e.month.str() + "/" + e.day.str() + "/" + e.year.str();
-            writer.note("Date in the account: ", Utf8Of(shown));
+            const std::string shown = e.month.str() + "/" + e.day.str() + "/" + e.year.str();
+            Note(r, "Date in the account: ", Utf8Of(shown));
         }
-        const Cents effect = EntryEffect(e);
         const char* other = LedgerCounterAccount(e.type);
         if (*other == '\0') {
             // An entry of unknown type changes no balance: a posting of nothing keeps it in
             // the account's register and counts, and the note keeps its amount.
-            std::string held;
-            AppendDecimal(held, AmountCents(e.amount.view()));
-            writer.note("Unknown type: its amount of ", held + " counts in no balance");
-            writer.bankPosting(0);
+            r.put("    ; Unknown type: its amount of ");
+            r.decimal(AmountCents(e.amount.view()));
+            r.put(" counts in no balance\n");
+            Posting(r, bank, 0);
         } else {
-            writer.bankPosting(effect);
-            writer.posting(other, std::string_view(other).size(), -effect);
+            const Cents effect = EntryEffect(e);
+            Posting(r, bank, effect);
+            Posting(r, other, -effect);
         }
-        writer.end();
+        r.put('\n');
+        r.appendTo(out);
     });
     return out;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane {
 
@@ -48,6 +49,13 @@ const Utf8Table& Table() {
 }
 
 } // namespace
+
+std::size_t Utf8Char(char ansi, char* out) {
+    const Utf8Table& table = Table();
+    const auto b = static_cast<unsigned char>(ansi);
+    std::memcpy(out, table.bytes[b].data(), 4);
+    return table.size[b];
+}
 
 void AppendUtf8(std::string& out, std::string_view ansi) {
     const Utf8Table& table = Table();

@@ -14,6 +14,8 @@ namespace corvane {
 // Appends an 8-bit (Windows-1252) text as UTF-8; a control character becomes a space, so that
 // no text can break a line or a field open.
 void AppendUtf8(std::string& out, std::string_view ansi);
+// One character's UTF-8 bytes (1 to 3) into out; returns how many.
+std::size_t Utf8Char(char ansi, char* out);
 std::string Utf8Of(std::string_view ansi);
 // A file name's bytes as valid UTF-8: a byte that does not belong to a UTF-8 sequence, and a
 // control character, becomes '?'.

@@ -240,8 +240,8 @@ TEST(ExportLedger, AnEmptyAccountIsItsOpeningBalanceOnTheGivenDate) {
     DLL<Entry> entries;
     EXPECT_EQ(ExportLedger(ExportSource{entries, 1000, "Cash.cor", EntryDate{2026, 2, 30}}),
               "2026-02-28 * Opening Balance\n"
-              "    Assets:Cash                            10.00\n"
-              "    Equity:Opening Balances               -10.00\n"
+              "    Assets:Cash  10.00\n"
+              "    Equity:Opening Balances  -10.00\n"
               "\n");
 }
 
