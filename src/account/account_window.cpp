@@ -9,6 +9,7 @@
 #include "account/statement_import.h"
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
+#include "export/export_command.h"
 #include "graph/graph_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/host.h"
@@ -442,6 +443,19 @@ void AccountWindow::onCommand(int command) {
             m_frame.recentFilesChanged();
         }
         return;
+    case CmdExport: {
+        // The entries go out in the register's order.
+        std::unique_ptr<BusyIndicator> busy;
+        ExportAccount(host,
+                      ExportRequest{m_state.entries, m_state.startingBalance, m_state.path.str(),
+                                    ShownName(m_state), [&](bool working) {
+                                        if (working)
+                                            busy = busyIfLarge();
+                                        else
+                                            busy.reset();
+                                    }});
+        return;
+    }
     case CmdPassword:
         ChangeAccountPassword(m_state, [&](std::string& password, int flag) {
             return RunFilePasswordDialog(this, host, password, flag);

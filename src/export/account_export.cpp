@@ -1,0 +1,501 @@
+#include "export/account_export.h"
+
+#include "model/sort.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+    if (name == "csv")
+        return ExportFormat::Csv;
+    if (name == "qif")
+        return ExportFormat::Qif;
+    if (name == "ledger")
+        return ExportFormat::Ledger;
+    return std::nullopt;
+}
+
+const char* ExportExtension(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Csv:
+        return "csv";
+    case ExportFormat::Qif:
+        return "qif";
+    case ExportFormat::Ledger:
+        break;
+    }
+    return "journal";
+}
+
+std::optional<ExportFormat> ExportFormatOfPath(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (extension == "csv")
+        return ExportFormat::Csv;
+    if (extension == "qif")
+        return ExportFormat::Qif;
+    if (extension == "journal" || extension == "ledger")
+        return ExportFormat::Ledger;
+    return std::nullopt;
+}
+
+const char* ExportTypeName(std::int32_t type) {
+    switch (type) {
+    case Check:
+        return "Check";
+    case ATMWithdrawal:
+        return "ATM Withdrawal";
+    case AutomaticWithdrawal:
+        return "Automatic Withdrawal";
+    case OtherDebit:
+        return "Other Debit";
+    case Deposit:
+        return "Deposit";
+    case Interest:
+        return "Interest";
+    case OtherIncrease:
+        return "Other Increase";
+    case DebitCard:
+        return "Debit Card";
+    default:
+        return "Unknown";
+    }
+}
+
+const char* LedgerCounterAccount(std::int32_t type) {
+    switch (type) {
+    case Check:
+        return "Expenses:Checks";
+    case ATMWithdrawal:
+        return "Expenses:ATM Withdrawals";
+    case AutomaticWithdrawal:
+        return "Expenses:Automatic Withdrawals";
+    case OtherDebit:
+        return "Expenses:Other Debits";
+    case DebitCard:
+        return "Expenses:Debit Card";
+    case Deposit:
+        return "Income:Deposits";
+    case Interest:
+        return "Income:Interest";
+    case OtherIncrease:
+        return "Income:Other Increases";
+    default:
+        return "";
+    }
+}
+
+namespace {
+
+constexpr const char* kOpeningAccount = "Equity:Opening Balances";
+
+EntryDate DateOf(const Entry& e) {
+    return {ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())};
+}
+
+// The balance after each entry, by its place in the list, taking the entries in date order
+// (as the chronological register shows them). Entries that no sort can tell apart keep the
+// list's order among themselves: the sort keeps equal entries in the order it found them.
+std::vector<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startingBalance) {
+    std::vector<Cents> after(static_cast<std::size_t>(entries.count()));
+    ChronologicalCheck check;
+    entries.forEach([&check](const Entry& e) { check.next(e); });
+    Cents balance = startingBalance;
+    if (check.inOrder()) {
+        std::size_t place = 0;
+        entries.forEach([&](const Entry& e) {
+            balance = AddCents(balance, EntryEffect(e));
+            after[place++] = balance;
+        });
+        return after;
+    }
+    // A copy in date order, each entry carrying its place in the list where the selection
+    // flag would be (no sort looks at it).
+    DLL<Entry> byDate;
+    std::int32_t place = 0;
+    entries.forEach([&](const Entry& e) {
+        Entry copy = e;
+        copy.selected = place++;
+        byDate.Insert(byDate.count(), copy);
+    });
+    SortTheEntries(byDate, SortChronological);
+    byDate.forEach([&](const Entry& e) {
+        balance = AddCents(balance, EntryEffect(e));
+        after[static_cast<std::size_t>(e.selected)] = balance;
+    });
+    return after;
+}
+
+// A record is built in one small buffer and appended whole: far cheaper than appending its
+// pieces one at a time. No record of any format comes near its size.
+class Record {
+public:
+    void put(char c) { *m_end++ = c; }
+    void put(std::string_view text) {
+        std::memcpy(m_end, text.data(), text.size());
+        m_end += text.size();
+    }
+    void number(std::int64_t value, int width = 1) { m_end += WriteNumber(m_end, value, width); }
+    void decimal(Cents cents) {
+        const std::uint64_t magnitude =
+            cents < 0 ? ~static_cast<std::uint64_t>(cents) + 1 : static_cast<std::uint64_t>(cents);
+        if (cents < 0)
+            put('-');
+        number(static_cast<std::int64_t>(magnitude / 100));
+        put('.');
+        put(static_cast<char>('0' + magnitude % 100 / 10));
+        put(static_cast<char>('0' + magnitude % 10));
+    }
+    void isoDate(const EntryDate& d) {
+        number(d.year, 4);
+        put('-');
+        number(d.month, 2);
+        put('-');
+        number(d.day, 2);
+    }
+    // An 8-bit text as UTF-8 (at most three bytes a character).
+    void utf8(std::string_view ansi) {
+        for (char c : ansi) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0x20 && b < 0x7F) {
+                put(c);
+            } else {
+                char bytes[4];
+                const std::size_t n = Utf8Char(c, bytes);
+                put(std::string_view(bytes, n));
+            }
+        }
+    }
+    // A CSV field: quoted when it holds a comma or a quote (control characters go out as
+    // spaces, so nothing else needs it), quotes doubled.
+    void csvText(std::string_view ansi) {
+        if (ansi.find_first_of(",\"") == std::string_view::npos) {
+            utf8(ansi);
+            return;
+        }
+        put('"');
+        for (char c : ansi) {
+            if (c == '"')
+                put('"');
+            utf8(std::string_view(&c, 1));
+        }
+        put('"');
+    }
+    std::string_view text() const { return std::string_view(m_buffer, m_end - m_buffer); }
+    void appendTo(std::string& out) {
+        out.append(m_buffer, static_cast<std::size_t>(m_end - m_buffer));
+        m_end = m_buffer;
+    }
+
+private:
+    char m_buffer[1024];
+    char* m_end = m_buffer;
+};
+
+} // namespace
+
+std::string ExportCsv(const ExportSource& source) {
+    const DLL<Entry>& entries = source.entries;
+    const std::vector<Cents> balances = ChronologicalBalances(entries, source.startingBalance);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(entries.count()) * 72 + 64);
+    out += "Date,Check,Type,Comment,Debit,Credit,Amount,Cleared,Balance\r\n";
+    std::size_t place = 0;
+    Record r;
+    entries.forEach([&](const Entry& e) {
+        r.isoDate(DateOf(e));
+        r.put(',');
+        r.csvText(e.checkNumber.view());
+        r.put(',');
+        r.put(ExportTypeName(e.type));
+        r.put(',');
+        r.csvText(e.comment.view());
+        r.put(',');
+        const Cents effect = EntryEffect(e);
+        if (IsDebitType(e.type))
+            r.decimal(-effect);
+        r.put(',');
+        if (IsCreditType(e.type))
+            r.decimal(effect);
+        r.put(',');
+        r.decimal(effect);
+        r.put(e.cleared ? ",Yes," : ",No,");
+        r.decimal(balances[place++]);
+        r.put("\r\n");
+        r.appendTo(out);
+    });
+    return out;
+}
+
+std::string ExportQif(const ExportSource& source) {
+    const DLL<Entry>& entries = source.entries;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(entries.count()) * 48 + 16);
+    out += "!Type:Bank\n";
+    Record r;
+    entries.forEach([&](const Entry& e) {
+        const EntryDate date = DateOf(e);
+        r.put('D');
+        r.number(date.month, 2);
+        r.put('/');
+        r.number(date.day, 2);
+        r.put('/');
+        r.number(date.year, 4);
+        r.put("\nT");
+        r.decimal(EntryEffect(e));
+        r.put('\n');
+        if (!e.checkNumber.empty()) {
+            r.put('N');
+            r.utf8(e.checkNumber.view());
+            r.put('\n');
+        }
+        if (!e.comment.empty()) {
+            r.put('P');
+            r.utf8(e.comment.view());
+            r.put('\n');
+        }
+        if (!IsDebitType(e.type) && !IsCreditType(e.type)) {
+            r.put("MUnknown type: its amount of ");
+            r.decimal(AmountCents(e.amount.view()));
+            r.put(" counts in no balance\n");
+        }
+        if (e.cleared)
+            r.put("C*\n");
+        r.put("^\n");
+        r.appendTo(out);
+    });
+    return out;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Single spaces only, none at either end: two spaces or a tab end a name or a payee.
+std::string SingleSpaced(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (IsBlank(c)) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The payee of a transaction line: ';' would start a comment and '|' split payee from note
+// (hledger), and a leading '(', '*' or '!' would read as a code or a status.
+std::string LedgerPayee(std::string_view utf8) {
+    std::string payee = SingleSpaced(utf8);
+    for (char& c : payee) {
+        if (c == ';')
+            c = ',';
+        else if (c == '|')
+            c = '/';
+    }
+    if (payee.starts_with('(')) {
+        for (char& c : payee)
+            c = c == '(' ? '[' : c == ')' ? ']' : c;
+    }
+    const std::size_t start = payee.find_first_not_of("*! ");
+    return start == std::string::npos ? std::string() : payee.substr(start);
+}
+
+// A check number as a (code): no parenthesis inside, nothing that ends the line's fields.
+std::string LedgerCode(std::string_view utf8) {
+    std::string code(utf8);
+    for (char& c : code)
+        if (c == '(' || c == ')' || c == ';' || IsBlank(c))
+            c = '-';
+    return code;
+}
+
+// A comment that can stand as the payee as it is: no blank at either end or twice in a row,
+// nothing ledger reads as a comment, a note, a code or a status, no control character.
+bool PlainPayee(std::string_view comment) {
+    if (comment.empty())
+        return true;
+    const char first = comment.front();
+    if (first == '(' || first == '*' || first == '!' || first == ' ' || comment.back() == ' ')
+        return false;
+    char previous = 0;
+    for (char c : comment) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == ';' || c == '|' || (c == ' ' && previous == ' '))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+bool PlainCode(std::string_view number) {
+    for (char c : number) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '(' || c == ')' || c == ';' || c == ' ')
+            return false;
+    }
+    return true;
+}
+
+// Postings are "    ACCOUNT  AMOUNT": two spaces end the name. The amounts are not lined
+// up: a journal of a million transactions is a third smaller without the padding.
+void Posting(Record& r, std::string_view account, Cents amount) {
+    r.put("    ");
+    r.put(account);
+    r.put("  ");
+    r.decimal(amount);
+    r.put('\n');
+}
+
+void Note(Record& r, std::string_view label, std::string_view utf8) {
+    r.put("    ; ");
+    r.put(label);
+    r.put(utf8);
+    r.put('\n');
+}
+
+} // namespace
+
+std::string LedgerAccountName(std::string_view fileName) {
+    std::string_view name = fileName;
+    if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (name.size() > 4) {
+        std::string tail(name.substr(name.size() - 4));
+        for (char& c : tail)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (tail == ".cor")
+            name.remove_suffix(4);
+    }
+    std::string clean = CleanUtf8(name);
+    // ':' separates the parts of an account name, brackets and parentheses mark virtual
+    // postings, and the rest start comments, prices or assertions.
+    for (char& c : clean)
+        if (std::string_view(":;()[]{}@=*!#|\"").find(c) != std::string_view::npos)
+            c = '-';
+    clean = SingleSpaced(clean);
+    return "Assets:" + (clean.empty() ? std::string("Account") : clean);
+}
+
+std::string ExportLedger(const ExportSource& source) {
+    const DLL<Entry>& entries = source.entries;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(entries.count()) * 96 + 256);
+    const std::string bank = LedgerAccountName(source.fileName);
+    Record r;
+
+    // The opening balance comes first, on the date of the earliest entry, cleared: the
+    // cleared balance starts from it too.
+    const Entry* earliest = nullptr;
+    entries.forEach([&earliest](const Entry& e) {
+        if (!earliest || EntryBefore(e, *earliest, SortChronological))
+            earliest = &e;
+    });
+    r.isoDate(CalendarDateOf(earliest ? DateOf(*earliest) : source.emptyAccountDate));
+    r.put(" * Opening Balance\n");
+    Posting(r, bank, source.startingBalance);
+    Posting(r, kOpeningAccount, -source.startingBalance);
+    r.put('\n');
+    r.appendTo(out);
+
+    std::string utf8;
+    entries.forEach([&](const Entry& e) {
+        const EntryDate stored = DateOf(e);
+        const EntryDate date = CalendarDateOf(stored);
+        r.isoDate(date);
+        if (e.cleared)
+            r.put(" *");
+        const bool plainCode = PlainCode(e.checkNumber.view());
+        if (!e.checkNumber.empty()) {
+            r.put(" (");
+            if (plainCode) {
+                r.utf8(e.checkNumber.view());
+            } else {
+                utf8.clear();
+                AppendUtf8(utf8, e.checkNumber.view());
+                r.put(LedgerCode(utf8));
+            }
+            r.put(')');
+        }
+        // What the line cannot hold exactly is kept in notes.
+        const bool plainPayee = PlainPayee(e.comment.view());
+        if (plainPayee) {
+            if (!e.comment.empty()) {
+                r.put(' ');
+                r.utf8(e.comment.view());
+            }
+            r.put('\n');
+        } else {
+            utf8.clear();
+            AppendUtf8(utf8, e.comment.view());
+            const std::string payee = LedgerPayee(utf8);
+            if (!payee.empty()) {
+                r.put(' ');
+                r.put(payee);
+            }
+            r.put('\n');
+            if (payee != utf8)
+                Note(r, "Comment: ", utf8);
+        }
+        if (!plainCode) {
+            utf8.clear();
+            AppendUtf8(utf8, e.checkNumber.view());
+            if (LedgerCode(utf8) != utf8)
+                Note(r, "Check number: ", utf8);
+        }
+        if (date.year != stored.year || date.month != stored.month || date.day != stored.day) {
+            const std::string shown = e.month.str() + "/" + e.day.str() + "/" + e.year.str();
+            Note(r, "Date in the account: ", Utf8Of(shown));
+        }
+        const char* other = LedgerCounterAccount(e.type);
+        if (*other == '\0') {
+            // An entry of unknown type changes no balance: a posting of nothing keeps it in
+            // the account's register and counts, and the note keeps its amount.
+            r.put("    ; Unknown type: its amount of ");
+            r.decimal(AmountCents(e.amount.view()));
+            r.put(" counts in no balance\n");
+            Posting(r, bank, 0);
+        } else {
+            const Cents effect = EntryEffect(e);
+            Posting(r, bank, effect);
+            Posting(r, other, -effect);
+        }
+        r.put('\n');
+        r.appendTo(out);
+    });
+    return out;
+}
+
+std::string ExportBytes(ExportFormat format, const ExportSource& source) {
+    switch (format) {
+    case ExportFormat::Csv:
+        return ExportCsv(source);
+    case ExportFormat::Qif:
+        return ExportQif(source);
+    case ExportFormat::Ledger:
+        break;
+    }
+    return ExportLedger(source);
+}
+
+} // namespace corvane

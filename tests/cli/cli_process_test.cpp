@@ -1,0 +1,302 @@
+// corvane-cli driven as a user or a script drives it: arguments, standard input, what it
+// prints on each output, and its exit code.
+#include "cli/cli_commands.h"
+#include "export/account_export.h"
+#include "model/account_file.h"
+#include "model/sort.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace corvane;
+using corvane::test::DataFile;
+using corvane::test::MakeEntry;
+using corvane::test::ReadBytes;
+using corvane::test::TempDir;
+using corvane::test::WriteBytes;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    // Runs the tool with stdin from a file (/dev/null when none): never a terminal.
+    Result run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
+        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int in = ::open(input.c_str(), O_RDONLY);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(CORVANE_CLI, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadBytes(outPath);
+        r.err = ReadBytes(errPath);
+        return r;
+    }
+    static std::size_t Lines(const std::string& text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    std::string plain = DataFile("accounts/plain.cor").string();
+    std::string protectedAccount = DataFile("accounts/protected.cor").string();
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CliTest, HelpAndVersion) {
+    Result r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: corvane-cli COMMAND ACCOUNT.cor [OPTIONS]\n"));
+    EXPECT_NE(r.out.find("Exit codes: 0 done, 1 error"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    r = run({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("corvane-cli "));
+    EXPECT_EQ(Lines(r.out), 1u);
+}
+
+TEST_F(CliTest, RegisterShowsWhatTheRegisterShows) {
+    Result r = run({"register", plain});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(
+        r.out,
+        "Description     Debit  Credit  Date      Balance  Cleared Balance  Comments\n"
+        "Check (1043)    12.34          6/3/96     -17.34           -17.34  Cleared Rent June\n"
+        "Deposit                500.00  6/5/96     482.66           -17.34  Uncleared\n"
+        "ATM Withdrawal  20.00          7/1/96     462.66           -17.34  Uncleared ATM on "
+        "Main St\n"
+        "Unknown                        12/31/99   462.66           -17.34  Cleared Mixed\n");
+    // Sorted by comments: the group totals instead of the balances.
+    r = run({"register", plain, "--sort", "comments", "--format", "csv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Description,Debit,Credit,Date,Totals,Comments\r\n"
+                     "Deposit,,500.00,6/5/96,500.00,Uncleared \r\n"
+                     "ATM Withdrawal,20.00,,7/1/96,20.00,Uncleared ATM on Main St\r\n"
+                     "Unknown,,,12/31/99,7.00,Cleared Mixed\r\n"
+                     "Check (1043),12.34,,6/3/96,12.34,Cleared Rent June\r\n");
+    // A date range prints fewer rows; the balances still count every entry.
+    r = run({"register", plain, "--from", "6/4/1996", "--to", "1999-12-30", "--format", "csv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Description,Debit,Credit,Date,Balance,Cleared Balance,Comments\r\n"
+                     "Deposit,,500.00,6/5/96,482.66,-17.34,Uncleared \r\n"
+                     "ATM Withdrawal,20.00,,7/1/96,462.66,-17.34,Uncleared ATM on Main St\r\n");
+    r = run({"register", plain, "--sort", "high"});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "Description     Debit  Credit  Date      Comments");
+}
+
+TEST_F(CliTest, RegisterTextsAreUtf8AndColumnsCountCharacters) {
+    DLL<Entry> entries;
+    test::Fill(entries, {MakeEntry(Check, "9\xE9", "1", "2", "2026", "Caf\xE9 cr\xE8me", "50"),
+                         MakeEntry(Check, "10", "1", "3", "2026", "\x80 rate", "5")});
+    const std::string path = dir.file("utf8.cor");
+    ASSERT_EQ(WriteAccountFile(path, entries, 0, "", 0), 1);
+    Result r = run({"register", path});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "Description  Debit  Credit  Date    Balance  Cleared Balance  Comments\n"
+              "Check (9\xC3\xA9)     .50          1/2/26     -.50             0.00  Uncleared "
+              "Caf\xC3\xA9 cr\xC3\xA8me\n"
+              "Check (10)     .05          1/3/26     -.55             0.00  Uncleared "
+              "\xE2\x82\xAC rate\n");
+}
+
+TEST_F(CliTest, BalanceGivesBalancesAndCounts) {
+    Result r = run({"balance", plain});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Balance: 462.66\nCleared balance: -17.34\nStarting balance: -5.00\n"
+                     "Transactions: 4\nUncleared: 2\nUnknown type: 1\n");
+}
+
+TEST_F(CliTest, ExportWritesEachFormat) {
+    DLL<Entry> entries;
+    Cents start = 0;
+    std::string password;
+    int flag = 0;
+    ASSERT_EQ(ParseAccountBytes(ReadBytes(plain), entries, start, password, flag, nullptr), 1);
+    SortTheEntries(entries, SortChronological);
+    for (const char* name : {"csv", "qif", "ledger"}) {
+        Result r = run({"export", plain, "--format", name});
+        EXPECT_EQ(r.code, 0) << name << r.err;
+        EXPECT_EQ(r.out,
+                  ExportBytes(*ExportFormatNamed(name), ExportSource{entries, start, "plain.cor"}))
+            << name;
+    }
+    // -o writes a file of the owner's alone, and prints nothing.
+    const std::string out = dir.file("plain.qif");
+    Result r = run({"export", plain, "--format", "qif", "-o", out});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadBytes(out), ExportQif(ExportSource{entries, start, "plain.cor"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Never over an account.
+    const std::string account = dir.file("copy.cor");
+    WriteBytes(account, ReadBytes(plain));
+    r = run({"export", account, "--format", "csv", "-o", account});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + account +
+                         ": is an account file; an export is never written over an account\n");
+    EXPECT_EQ(ReadBytes(account), ReadBytes(plain));
+    // A folder that does not exist: an error, nothing written.
+    r = run({"export", plain, "--format", "csv", "-o", dir.file("none/x.csv")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + dir.file("none/x.csv") +
+                         ": could not write the export; nothing was written\n");
+}
+
+// Files that are not accounts: one line on standard error naming the file, exit code 1,
+// nothing on standard output.
+TEST_F(CliTest, FilesThatAreNotAccountsAreRefusedInOneLine) {
+    WriteBytes(dir.file("notes.txt"), "shopping list\nmilk\n");
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir.file("missing.cor"), "No such file or directory"},
+        {dir.path().string(),
+         "This is not an account file: Corvane opens only ordinary files, not folders, devices "
+         "or pipes."},
+        {"/dev/zero",
+         "This is not an account file: Corvane opens only ordinary files, not folders, devices "
+         "or pipes."},
+        {dir.file("notes.txt"), "Error Reading File"},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"register", "balance"}) {
+            Result r = run({command, c.file});
+            EXPECT_EQ(r.code, 1) << command << " " << c.file;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "corvane-cli: " + c.file + ": " + c.error + "\n") << c.file;
+        }
+    Result r = run({"check", "/dev/zero"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.err), 1u);
+    EXPECT_NE(r.err.find("/dev/zero: not an account file"), std::string::npos);
+    r = run({"check", dir.file("notes.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + dir.file("notes.txt") +
+                         ": not an account file: its first line is neither \"corvane\" nor "
+                         "\"corvanep\"\n");
+}
+
+TEST_F(CliTest, UsageMistakesExitWithTwo) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"print", plain},
+                                               {"register", plain, "--sort", "x"},
+                                               {"export", plain},
+                                               {"register", plain, "--password", "x"}}) {
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(Lines(r.err), 1u);
+        EXPECT_TRUE(r.err.starts_with("corvane-cli: "));
+        EXPECT_NE(r.err.find("corvane-cli --help"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, AProtectedAccountTakesItsPasswordFromAFileOnly) {
+    const std::string good = dir.file("good"), bad = dir.file("bad");
+    WriteBytes(good, "Secret9\n");
+    WriteBytes(bad, "secret9\n");
+    Result r = run({"balance", protectedAccount, "--password-file", good});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, run({"balance", plain}).out);
+
+    r = run({"balance", protectedAccount, "--password-file", bad});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "corvane-cli: " + protectedAccount + ": the password in " + bad +
+                         " is not this account's password\n");
+    // Standard input is not a terminal: no prompt, a clear refusal.
+    r = run({"register", protectedAccount});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + protectedAccount +
+                         ": this account has a password: type it at a terminal, or give a file "
+                         "that holds it with --password-file FILE\n");
+    r = run({"check", protectedAccount, "--password-file", dir.file("nowhere")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + dir.file("nowhere") + ": cannot read the password file\n");
+    // The password is never printed.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"register", protectedAccount, "--password-file", good},
+             {"export", protectedAccount, "--format", "ledger", "--password-file", good},
+             {"check", protectedAccount, "--password-file", good}}) {
+        r = run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out.find("Secret9"), std::string::npos);
+        EXPECT_EQ(r.err.find("Secret9"), std::string::npos);
+    }
+}
+
+// check names every line the reader leaves out, with its number.
+TEST_F(CliTest, CheckNamesEveryUnreadableLine) {
+    Result r = run({"check", plain});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, plain + ": 4 entries read, every line readable\n");
+    EXPECT_EQ(r.err, "");
+
+    // A protected file with two damaged entry lines (lines 5 and 7 of 7).
+    std::string bytes = ReadBytes(protectedAccount);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n')
+            starts.push_back(i + 1);
+    ASSERT_GE(starts.size(), 8u);
+    bytes.erase(starts[6] + 10, 5); // line 7 cut short
+    bytes.erase(starts[4] + 20, 3); // and line 5
+    const std::string damaged = dir.file("damaged.cor");
+    WriteBytes(damaged, bytes);
+    const std::string pw = dir.file("pw");
+    WriteBytes(pw, "Secret9");
+    r = run({"check", damaged, "--password-file", pw});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, damaged + ": 2 entries read, 2 lines cannot be read\n");
+    EXPECT_EQ(r.err,
+              "corvane-cli: " + damaged + ":5: this entry line is damaged and is left out\n" +
+                  "corvane-cli: " + damaged + ":7: this entry line is damaged and is left out\n");
+    // The other commands read what they can and warn.
+    r = run({"balance", damaged, "--password-file", pw});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.starts_with("corvane-cli: " + damaged +
+                                  ": warning: 2 lines of this account could not be read"));
+    EXPECT_EQ(Lines(r.err), 1u);
+
+    // A plain file whose last line lost its end.
+    std::string cut = ReadBytes(plain);
+    cut.resize(cut.size() - 12);
+    const std::string shortFile = dir.file("short.cor");
+    WriteBytes(shortFile, cut);
+    r = run({"check", shortFile});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + shortFile +
+                         ":6: the last line is cut short (it has no line end) and is left out\n");
+}
