@@ -8,6 +8,7 @@
 #include "model/fixed_text.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "reconcile/reconcile_undo.h"
 #include "statement/account_side_file.h"
 
 #include <cstdint>
@@ -41,6 +42,9 @@ struct AccountState {
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
     AccountSideFile side; // imported statement lines and reconciles, kept beside the file
+    // Set by the last reconcile: Undo then takes its ticks back instead of bringing entries
+    // back; a Delete or Cut replaces it, as it replaces the undo list.
+    ReconcileUndo reconcileUndo;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

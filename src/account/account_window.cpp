@@ -5,6 +5,7 @@
 #include "account/password_dialog.h"
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
+#include "account/reconcile_command.h"
 #include "account/starting_balance_dialog.h"
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
@@ -16,6 +17,8 @@
 #include "program/commands.h"
 #include "program/frame_context.h"
 #include "program/program.h"
+#include "reconcile/reconcile_dialog.h"
+#include "reconcile/reconcile_start_dialog.h"
 #include "tools/what_if_dialog.h"
 
 #include <QApplication>
@@ -193,8 +196,12 @@ void AccountWindow::writeStatus() {
 }
 
 void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
+    std::array<std::string, 3> shown = parts;
+    // Beside the cleared balance: how far it has been agreed with the bank.
+    if (std::string reconciled = ReconciledText(m_state); !reconciled.empty())
+        shown[2] = shown[2].empty() ? reconciled : shown[2] + "   " + reconciled;
     for (int i = 0; i < 3; ++i)
-        m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
+        m_frame.setStatusText(i, shown[static_cast<std::size_t>(i)]);
 }
 
 void AccountWindow::selectionChanged() {
@@ -352,7 +359,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
-    m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
+    m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0 || m_state.reconcileUndo.active);
     updatePaste();
     writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }
@@ -502,6 +509,13 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
                                   RunStartingBalanceDialog(this, host, m_state.startingBalance));
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
+    case CmdReconcile:
+        return ReconcileAccount(
+            m_state, m_frame,
+            [this](ReconcileStartForm& form) { return RunReconcileStartDialog(this, form); },
+            [this](ReconcileForm& form) {
+                RunReconcileDialog(this, form, PathForDisplay(ShownName(m_state)));
+            });
     default:
         return EditRefresh::None;
     }
