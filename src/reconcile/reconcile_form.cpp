@@ -193,10 +193,13 @@ bool ReconcileForm::finish() {
 bool ReconcileForm::finishAnyway() {
     if (balanced())
         return finish();
-    const std::string text = "The cleared balance differs from the statement's ending balance by " +
-                             FormatWideMoney(difference()) +
-                             ".\n\nFinish the reconcile anyway and record the statement as "
-                             "agreed?";
+    const ReconcileSum difference = this->difference();
+    const std::string text =
+        "The difference is " + FormatWideMoney(difference) + ": the cleared balance is " +
+        FormatWideMoney(difference < 0 ? -difference : difference) +
+        (difference < 0 ? " more" : " less") +
+        " than the statement's ending balance.\n\nFinish anyway and record this statement as "
+        "reconciled?";
     if (m_host.messageBox(text, "Finish Anyway", MessageButtons::YesNo, MessageIcon::Question) !=
         MessageAnswer::Yes)
         return false;

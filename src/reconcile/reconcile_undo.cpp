@@ -55,7 +55,7 @@ bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideF
             return;
         before = e;
         e.cleared = tick.cleared;
-        record.ticks.emplace_back(e, before);
+        record.ticks.push_back({position, e, before});
         changed.emplace_back(before, e);
     });
     if (marks)
@@ -68,21 +68,48 @@ void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& si
                    std::vector<std::pair<Entry, Entry>>& changed) {
     if (!undo.active)
         return;
-    // Which entry of the list is which is known only by content: each recorded entry takes
-    // back the first unclaimed entry that still reads as the reconcile left it.
-    std::unordered_map<std::string, std::vector<std::size_t>> waiting;
-    for (std::size_t i = undo.ticks.size(); i-- > 0;)
-        waiting[ContentKey(undo.ticks[i].first)].push_back(i);
-    if (!waiting.empty()) {
+    const std::vector<ReconcileUndo::Tick>& ticks = undo.ticks;
+    std::vector<char> done(ticks.size(), 0);
+    std::vector<char> taken(static_cast<std::size_t>(entries.count()) + 1, 0);
+    auto restore = [&](Entry& e, const ReconcileUndo::Tick& tick) {
+        const Entry now = e;
+        e.cleared = tick.before.cleared;
+        changed.emplace_back(now, e);
+    };
+    auto same = [](const Entry& a, const Entry& b) {
+        Entry x = a;
+        x.selected = b.selected;
+        return x == b;
+    };
+    // Where the reconcile left them: exact even among identical entries.
+    std::size_t next = 0, left = ticks.size();
+    std::int32_t position = 0;
+    entries.forEachMutable([&](Entry& e) {
+        ++position;
+        while (next < ticks.size() && ticks[next].position < position)
+            ++next;
+        if (next < ticks.size() && ticks[next].position == position && same(e, ticks[next].now)) {
+            restore(e, ticks[next]);
+            done[next] = 1;
+            taken[static_cast<std::size_t>(position)] = 1;
+            --left;
+        }
+    });
+    // Moved since: each takes back the first other entry that still reads as it was left.
+    if (left > 0) {
+        std::unordered_map<std::string, std::vector<std::size_t>> waiting;
+        for (std::size_t i = ticks.size(); i-- > 0;)
+            if (!done[i])
+                waiting[ContentKey(ticks[i].now)].push_back(i);
+        position = 0;
         entries.forEachMutable([&](Entry& e) {
+            if (taken[static_cast<std::size_t>(++position)])
+                return;
             auto it = waiting.find(ContentKey(e));
             if (it == waiting.end() || it->second.empty())
                 return;
-            const Entry& before = undo.ticks[it->second.back()].second;
+            restore(e, ticks[it->second.back()]);
             it->second.pop_back();
-            const Entry now = e;
-            e.cleared = before.cleared;
-            changed.emplace_back(now, e);
         });
     }
     side.lastReconcile = undo.lastReconcile;
