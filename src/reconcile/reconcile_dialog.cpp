@@ -215,8 +215,19 @@ void ReconcileTable::mouseReleaseEvent(QMouseEvent* event) {
         onToggle(pressed);
 }
 
+QModelIndex ReconcileTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Lines, not cells: Home and End go to the first and last line.
+    const int rows = model()->rowCount();
+    if ((action == MoveHome || action == MoveEnd) && rows > 0)
+        return model()->index(action == MoveHome ? 0 : rows - 1,
+                              std::max(0, currentIndex().column()));
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void ReconcileTable::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
+    // The release that ends a double click is no click of its own.
+    m_pressedTickRow = -1;
     QTableView::mouseDoubleClickEvent(event);
     // In the tick column the first click of the two has toggled already.
     if (event->button() == Qt::LeftButton && index.isValid() &&

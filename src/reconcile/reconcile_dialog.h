@@ -33,6 +33,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     ReconcileForm& m_form;
@@ -44,6 +45,8 @@ private:
 // The reconcile window, bound to a ReconcileForm: the two lists side by side, the totals beneath
 // them, and the buttons.
 class ReconcileDialog : public QDialog {
+    Q_OBJECT
+
 public:
     ReconcileDialog(QWidget* parent, ReconcileForm& form, const QString& accountName);
 
