@@ -98,6 +98,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
     state.modified = 0;
     state.side = AccountSideFile{};
     state.importUndo.reset();
+    state.reconcileUndo = {};
     OpenOutcome outcome;
     if (!request.openExisting) {
         state.passwordProtected = 0;

@@ -8,6 +8,7 @@
 #include "model/fixed_text.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "reconcile/reconcile_undo.h"
 #include "statement/account_side_file.h"
 
 #include <cstdint>
@@ -54,9 +55,10 @@ struct AccountState {
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
     AccountSideFile side; // imported statement lines and reconciles, kept beside the file
-    // Set by a statement import; Undo then takes the import back instead of a deletion. The one
-    // level of undo holds either this or undoList, never both.
+    // The one level of undo holds one change: a deletion in undoList, a statement import in
+    // importUndo or a reconcile's ticks in reconcileUndo; whatever makes one clears the others.
     std::optional<ImportUndo> importUndo;
+    ReconcileUndo reconcileUndo;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

@@ -5,6 +5,7 @@
 #include "account/password_dialog.h"
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
+#include "account/reconcile_command.h"
 #include "account/starting_balance_dialog.h"
 #include "account/statement_import.h"
 #include "audit/audit_dialog.h"
@@ -19,6 +20,8 @@
 #include "program/commands.h"
 #include "program/frame_context.h"
 #include "program/program.h"
+#include "reconcile/reconcile_dialog.h"
+#include "reconcile/reconcile_start_dialog.h"
 #include "statement/import_preview_dialog.h"
 #include "statement/import_preview_form.h"
 #include "statement/statement_reader.h"
@@ -245,8 +248,12 @@ void AccountWindow::writeStatus() {
 }
 
 void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
+    std::array<std::string, 3> shown = parts;
+    // Beside the cleared balance: how far it has been agreed with the bank.
+    if (std::string reconciled = ReconciledText(m_state); !reconciled.empty())
+        shown[2] = shown[2].empty() ? reconciled : shown[2] + "   " + reconciled;
     for (int i = 0; i < 3; ++i)
-        m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
+        m_frame.setStatusText(i, shown[static_cast<std::size_t>(i)]);
 }
 
 void AccountWindow::selectionChanged() {
@@ -570,6 +577,13 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
                                   RunStartingBalanceDialog(this, host, m_state.startingBalance));
     case CmdToggleCleared:
         return ToggleClearedStatus(m_state, m_contextPosition);
+    case CmdReconcile:
+        return ReconcileAccount(
+            m_state, m_frame,
+            [this](ReconcileStartForm& form) { return RunReconcileStartDialog(this, form); },
+            [this](ReconcileForm& form) {
+                RunReconcileDialog(this, form, PathForDisplay(ShownName(m_state)));
+            });
     default:
         return EditRefresh::None;
     }

@@ -1,5 +1,6 @@
 #include "account/editing.h"
 
+#include "account/reconcile_command.h"
 #include "account/statement_import.h"
 #include "entry/entry_series.h"
 
@@ -108,6 +109,7 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     EntryChanges& changes = FreshChanges(state);
     state.undoList.clear();
     state.importUndo.reset(); // one level of undo: the deletion replaces an import's
+    state.reconcileUndo = {};
     frame.enableCommand(CmdUndo, true);
     // The selection names every selected entry: visit those places only, from the back, so
     // that each position still names the entry it named before.
@@ -141,6 +143,7 @@ EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
     if (!CopyOrCut(state, frame, true))
         return EditRefresh::None;
     state.importUndo.reset();
+    state.reconcileUndo = {};
     EntryChanges& changes = FreshChanges(state);
     state.undoList.forEach([&changes](const Entry& e) { changes.removed.push_back(e); });
     changes.described = true;
@@ -170,6 +173,8 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
     if (state.importUndo)
         return UndoImport(state, frame);
+    if (state.reconcileUndo.active)
+        return UndoReconcileTicks(state, frame);
     SelectionMarks selected = MarkSelection(state);
     EntryChanges& changes = FreshChanges(state);
     // Back into a chronological register the entries are all that changed; from another

@@ -43,4 +43,6 @@ list(APPEND UI_SOURCES
 list(APPEND CORE_SOURCES
     account/audit_command.h
     account/audit_command.cpp
+    account/reconcile_command.h
+    account/reconcile_command.cpp
 )

@@ -5,13 +5,7 @@
 namespace corvane {
 
 bool ParseStartingBalance(const std::string& text, Cents& cents) {
-    const bool negative = !text.empty() && text[0] == '-';
-    std::string digits = negative ? text.substr(1) : text;
-    if (!ParseField(digits, 'a'))
-        return false;
-    const Cents magnitude = ParseLong(digits);
-    cents = negative ? -magnitude : magnitude;
-    return true;
+    return ParseSignedAmount(text, cents);
 }
 
 StartingBalanceForm::StartingBalanceForm(Host& host, Cents current)

@@ -76,6 +76,7 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
 
     // One level of undo: the import replaces what a deletion left there.
     state.undoList.clear();
+    state.reconcileUndo = {};
     state.importUndo = std::move(undo);
     frame.enableCommand(CmdUndo, true);
     state.modified = 1;
@@ -132,7 +133,7 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
 }
 
 bool CanUndo(const AccountState& state) {
-    return state.undoList.count() > 0 || state.importUndo.has_value();
+    return state.undoList.count() > 0 || state.importUndo.has_value() || state.reconcileUndo.active;
 }
 
 } // namespace corvane

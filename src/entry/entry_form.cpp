@@ -18,18 +18,10 @@ constexpr const char* kBlankMessage =
 constexpr const char* kNineMessage =
     "There are more than nine characters in the check number. Corvane can only store nine.  "
     "Please check the check number and shorten it.";
-constexpr const char* kAmountMessage =
-    "Please enter the amount as a number without a dollar sign.  If you include a decimal "
-    "point, make sure it is in the correct place.";
-constexpr const char* kMonthMessage =
-    "Please enter the month as a two digit number between 1 and 12";
-constexpr const char* kDayMessage = "Please enter the day as a two digit number between 1 and 31";
-constexpr const char* kYearMessage = "Please enter the year as a two digit number";
 constexpr const char* kNoTypeMessage = "One button must be checked under Type of Transaction";
 constexpr const char* kCheckNumberMessage = "Please Enter a Check Number";
 constexpr const char* kNoAmountMessage =
     "An amount must be entered for all transactions, if the amount is zero, just enter 0";
-constexpr const char* kDateMessage = "Please enter a Month, Day, and Year";
 constexpr const char* kSaveQuestion =
     "Do you want to save your current entry prior to exiting this dialog box ?";
 constexpr const char* kFirstOfSeriesEcho =

@@ -69,6 +69,16 @@ int ParseField(std::string& text, char kind) {
     }
 }
 
+bool ParseSignedAmount(std::string_view text, Cents& cents) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string digits(negative ? text.substr(1) : text);
+    if (!ParseField(digits, 'a'))
+        return false;
+    const Cents magnitude = ParseLong(digits);
+    cents = negative ? -magnitude : magnitude;
+    return true;
+}
+
 std::string FormatMoney(std::string_view cents) {
     if (ParseLong(cents) == 0)
         return "0.00";

@@ -20,6 +20,9 @@ inline constexpr int kMaxAmountWholeDigits = 13;
 // 'r' reminder amount (to money text with a point), 'm' month, 'd' day, 'y' two-digit year.
 // Returns 1 when valid, 0 when not (the text may then be partly changed).
 int ParseField(std::string& text, char kind);
+// A typed amount that may be below zero (a balance): what ParseField kind 'a' takes, with an
+// optional leading minus. False, with cents unchanged, when it is not one.
+bool ParseSignedAmount(std::string_view text, Cents& cents);
 
 // Cents text (signed, as held or as produced by LongToText) to display text: 1234 -> 12.34,
 // 50 -> .50, 5 -> .05, 0 -> 0.00.
