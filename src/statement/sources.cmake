@@ -28,3 +28,11 @@ list(APPEND CORE_SOURCES
     statement/statement_load.h
     statement/statement_load.cpp
 )
+list(APPEND UI_SOURCES
+    statement/csv_mapping_dialog.h
+    statement/csv_mapping_dialog.cpp
+    statement/statement_account_dialog.h
+    statement/statement_account_dialog.cpp
+    statement/statement_load_dialog.h
+    statement/statement_load_dialog.cpp
+)
