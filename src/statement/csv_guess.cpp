@@ -610,7 +610,9 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         }
     }
     const DecimalMarkChoice mark = DecideDecimalMark(amounts);
-    m.decimalMark = mark.mark;
+    // Only what the data decide: a bank's file of whole amounts must not fix the mark for
+    // its next file.
+    m.decimalMark = mark.decided ? mark.mark : DecimalMark::Auto;
     sure = sure && !mark.ambiguous;
     const DateOrderFit fit = FitDateOrders(dates);
     const bool oneOrder = fit.orders != 0 && (fit.orders & (fit.orders - 1)) == 0;

@@ -21,6 +21,20 @@ list(APPEND CORE_SOURCES
     statement/csv_reader.cpp
     statement/csv_guess.h
     statement/csv_guess.cpp
+    statement/csv_profiles.h
+    statement/csv_profiles.cpp
+    statement/csv_mapping_form.h
+    statement/csv_mapping_form.cpp
+    statement/statement_load.h
+    statement/statement_load.cpp
+)
+list(APPEND UI_SOURCES
+    statement/csv_mapping_dialog.h
+    statement/csv_mapping_dialog.cpp
+    statement/statement_account_dialog.h
+    statement/statement_account_dialog.cpp
+    statement/statement_load_dialog.h
+    statement/statement_load_dialog.cpp
 )
 list(APPEND CORE_SOURCES
     statement/account_side_file.cpp

@@ -237,6 +237,9 @@ DecimalMarkChoice DecideDecimalMark(const std::vector<std::string>& amounts) {
         } else {
             choice.mark = DecimalMark::Point;
         }
+    } else if (byPoint == readable || byComma == readable) {
+        choice.mark = byPoint == readable ? DecimalMark::Point : DecimalMark::Comma;
+        choice.decided = true;
     } else if (byPoint > byComma) {
         choice.mark = DecimalMark::Point;
     } else if (byComma > byPoint) {

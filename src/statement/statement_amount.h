@@ -36,6 +36,9 @@ struct DecimalMarkChoice {
     DecimalMark mark = DecimalMark::Auto;
     bool ambiguous = false;
     std::string example;
+    // One mark reads every amount and the other does not: the data say which it is (a file
+    // of whole amounts says nothing, and a bank's next file may have cents).
+    bool decided = false;
 };
 DecimalMarkChoice DecideDecimalMark(const std::vector<std::string>& amounts);
 

@@ -30,6 +30,11 @@ std::string head(std::string_view bytes) {
     return lowerAscii(bytes.substr(0, kLookAhead));
 }
 
+// The bytes from pos on, at most n of them; nothing when pos is past the end.
+std::string_view part(std::string_view text, std::size_t pos, std::size_t n) {
+    return pos < text.size() ? text.substr(pos, n) : std::string_view();
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -57,8 +62,8 @@ std::string NotAStatementReason(std::string_view bytes) {
     auto magic = [&](std::string_view m) { return startsWith(raw, m); };
     using namespace std::string_view_literals;
     if (magic("\x89PNG") || magic("\xFF\xD8\xFF") || magic("GIF8") || magic("II*\0"sv) ||
-        magic("MM\0*"sv) || (magic("BM") && raw.substr(6, 4) == "\0\0\0\0"sv) ||
-        (magic("RIFF") && raw.substr(8, 4) == "WEBP"))
+        magic("MM\0*"sv) || (magic("BM") && part(raw, 6, 4) == "\0\0\0\0"sv) ||
+        (magic("RIFF") && part(raw, 8, 4) == "WEBP"))
         return "this is a picture";
     if (magic("%PDF"))
         return "this is a PDF document";
@@ -67,8 +72,7 @@ std::string NotAStatementReason(std::string_view bytes) {
     if (magic("\xD0\xCF\x11\xE0"))
         return "this is an Office document or spreadsheet (save it as CSV first)";
     const std::string start = head(bytes);
-    const std::size_t first = start.find_first_not_of(" \t\r\n");
-    const std::string_view text = std::string_view(start).substr(first);
+    const std::string_view text = part(start, start.find_first_not_of(" \t\r\n"), kLookAhead);
     if (startsWith(text, "<!doctype html") || startsWith(text, "<html") ||
         ((startsWith(text, "<?xml") || startsWith(text, "<!doctype")) &&
          text.find("<html") != std::string_view::npos))
