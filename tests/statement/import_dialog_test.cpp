@@ -186,11 +186,14 @@ protected:
     }
 
     // Runs File > Import Statement... on a file of tests/data/import, with step acting on the
-    // preview (none: no preview is expected).
-    void importFile(const std::string& name, std::function<void(ImportPreviewDialog&)> step) {
+    // preview (none: no preview is expected), after the dialogs before it (the CSV columns).
+    void importFile(const std::string& name, std::function<void(ImportPreviewDialog&)> step,
+                    std::vector<std::function<void(QWidget*)>> before = {}) {
         const std::string file = test::DataFile("import/" + name).string();
         host.openChoices.push_back(FileChoice{file, name});
         DialogScript script;
+        for (auto& earlier : before)
+            script.then(earlier);
         if (step)
             script.then([step](QWidget* modal) {
                 auto* preview = qobject_cast<ImportPreviewDialog*>(modal);
@@ -271,21 +274,33 @@ TEST_F(ImportCommandTest, ABrokenFileIsRefusedWithItsReason) {
     importFile("broken.ofx", nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "Import Statement");
-    EXPECT_EQ(host.messages[0].text.rfind("Could not import broken.ofx: ", 0), 0u)
-        << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+    EXPECT_NE(host.messages[0].text.find("line "), std::string::npos) << host.messages[0].text;
     EXPECT_EQ(window->state().entries.count(), 4);
     EXPECT_EQ(window->state().modified, 0);
 }
 
 TEST_F(ImportCommandTest, AEuropeanCsv) {
-    importFile("european.csv", [](ImportPreviewDialog& preview) {
+    auto preview = [](ImportPreviewDialog& preview) {
         ASSERT_EQ(preview.table()->model()->rowCount(), 3);
         EXPECT_EQ(CellText(preview.table(), 0, 0), "1/4/27");
+        EXPECT_EQ(CellText(preview.table(), 0, 2), QString::fromUtf8("Bäckerei Müller"));
         EXPECT_EQ(CellText(preview.table(), 1, 3), "2345.67");
         EXPECT_EQ(CellText(preview.table(), 2, 3), "-1000.00");
         Click(&preview, ImportPreviewForm::kOkId);
-    });
+    };
+    // The bank's columns are shown first and taken as guessed.
+    importFile("european.csv", preview, {[](QWidget* columns) {
+                   ASSERT_NE(qobject_cast<QDialog*>(columns), nullptr);
+                   EXPECT_EQ(qobject_cast<ImportPreviewDialog*>(columns), nullptr);
+                   qobject_cast<QDialog*>(columns)->accept();
+               }});
     EXPECT_EQ(window->state().entries.count(), 7);
+    // The second file of that bank goes straight to the preview, every line known.
+    importFile("european.csv", [](ImportPreviewDialog& preview) {
+        EXPECT_TRUE(preview.countsLabel()->text().contains("Already imported: <b>3</b>"));
+        Click(&preview, ImportPreviewForm::kCancelId);
+    });
 }
 
 TEST_F(ImportCommandTest, CancelledFileDialogAndReadOnlyWindow) {
