@@ -6,9 +6,12 @@
 // lines the register has (posted up to two days after the entry, named as banks name them),
 // some are new, and the checks carry their numbers. A second case imports the same file into
 // an account that knows it already (every line Already imported).
+#include "account/statement_import.h"
 #include "bench_reporting.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "program/frame_context.h"
+#include "program/program.h"
 #include "statement/import_key.h"
 #include "statement/import_preview_form.h"
 #include "statement/statement_reader.h"
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +102,12 @@ Fixture& TheFixture() {
         auto* f = new Fixture;
         bench::MakeSyntheticAccount(f->entries, kEntries);
         SortTheEntries(f->entries, SortChronological);
+        // The generator's 100,000 entries run far past today; statements are of recent years,
+        // so the register is moved back by whole leap cycles until it ends near now.
+        const int last = std::stoi(f->entries.last().year.str());
+        const int shift = last > 2026 ? (last - 2026 + 3) / 4 * 4 : 0;
+        f->entries.forEachMutable(
+            [shift](Entry& e) { e.year = std::to_string(std::stoi(e.year.str()) - shift); });
         const auto folder = std::filesystem::temp_directory_path() / "corvane-bench";
         std::filesystem::create_directories(folder);
         f->statementPath = (folder / "statement-10000.ofx").string();
@@ -155,7 +165,56 @@ void BM_FileToPreviewAllKnown(benchmark::State& state) {
     PreviewWith(state, TheFixture().known);
 }
 
+// What the import asks of the frame: nothing that takes time.
+class QuietFrame : public FrameContext {
+public:
+    Program& program() override { return m_program; }
+    Host& host() override { return m_host; }
+    void setCommandState(CommandGroup) override {}
+    void enableCommand(int, bool) override {}
+    void checkCommand(int, bool) override {}
+    void setStatusText(int, const std::string&) override {}
+    void recentFilesChanged() override {}
+    void showContextMenu(int, int) override {}
+
+private:
+    Program m_program;
+    bench::SilentHost m_host;
+};
+
+// OK: the accepted preview applied to the account (new entries in, matches cleared, the
+// register sorted again), then Undo; the account is filled again between runs, untimed.
+void BM_ApplyAndUndo(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    StatementReadResult read = Read(f);
+    ImportPreviewForm form(f.host, read.statement.accounts[0], read.statement.format, f.entries,
+                           125000, f.empty);
+    form.ok();
+    QuietFrame frame;
+    double applyNs = 0, undoNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AccountState account;
+        f.entries.forEach(
+            [&](const Entry& e) { account.entries.Insert(account.entries.count(), e); });
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        ApplyImport(account, frame, form.changes());
+        const auto applied = std::chrono::steady_clock::now();
+        UndoImport(account, frame);
+        const auto undone = std::chrono::steady_clock::now();
+        applyNs += std::chrono::duration<double, std::nano>(applied - start).count();
+        undoNs += std::chrono::duration<double, std::nano>(undone - applied).count();
+        state.PauseTiming();
+        account.entries.clear();
+        state.ResumeTiming();
+    }
+    state.counters["apply_ms"] = applyNs / 1e6 / static_cast<double>(state.iterations());
+    state.counters["undo_ms"] = undoNs / 1e6 / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_ReadStatementFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyAndUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToPreviewAllKnown)->Unit(benchmark::kMillisecond);
 
