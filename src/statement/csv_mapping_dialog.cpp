@@ -31,13 +31,13 @@ struct ColumnControl {
 
 const ColumnControl kColumnControls[] = {
     {Column::Date, CsvMappingForm::kIdDateColumn, "&Date:"},
-    {Column::Amount, CsvMappingForm::kIdAmountColumn, "A&mount:"},
-    {Column::Direction, CsvMappingForm::kIdDirectionColumn, "Debit or credit &mark:"},
-    {Column::Debit, CsvMappingForm::kIdDebitColumn, "D&ebit (money out):"},
-    {Column::Credit, CsvMappingForm::kIdCreditColumn, "C&redit (money in):"},
-    {Column::Check, CsvMappingForm::kIdCheckColumn, "Chec&k number:"},
+    {Column::Amount, CsvMappingForm::kIdAmountColumn, "Am&ount:"},
+    {Column::Direction, CsvMappingForm::kIdDirectionColumn, "Debit/credit &indicator:"},
+    {Column::Debit, CsvMappingForm::kIdDebitColumn, "De&bit (money out):"},
+    {Column::Credit, CsvMappingForm::kIdCreditColumn, "&Credit (money in):"},
+    {Column::Check, CsvMappingForm::kIdCheckColumn, "Check n&umber:"},
     {Column::Payee, CsvMappingForm::kIdPayeeColumn, "&Payee:"},
-    {Column::Memo, CsvMappingForm::kIdMemoColumn, "M&emo:"},
+    {Column::Memo, CsvMappingForm::kIdMemoColumn, "&Memo:"},
 };
 
 QTableWidgetItem* cell(const std::string& text) {
@@ -86,7 +86,7 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
         form->addRow(label, field);
         return label;
     };
-    addRow(fileForm, "E&ncoding:", m_encoding);
+    addRow(fileForm, "&Encoding:", m_encoding);
     addRow(fileForm, "&Separator:", m_delimiter);
     addRow(fileForm, "&Lines to skip at the top:", m_skip);
     fileForm->addRow(m_header);
@@ -96,12 +96,17 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
     auto* columnForm = new QFormLayout(columnBox);
     m_amountMode = addCombo(CsvMappingForm::kIdAmountMode, CsvMappingForm::AmountModeChoices(),
                             m_form.amountMode());
-    addRow(columnForm, "&Amounts:", m_amountMode);
+    addRow(columnForm, "Amounts &given as:", m_amountMode);
     for (const ColumnControl& c : kColumnControls) {
         QComboBox* combo = addCombo(c.id, m_form.columnChoices(), m_form.column(c.column));
         m_columns[c.column] = combo;
         m_columnLabels[c.column] = addRow(columnForm, c.label, combo);
     }
+    m_reverse =
+        new QCheckBox(QStringLiteral("Money out shows as a plus: &reverse the signs"), this);
+    m_reverse->setObjectName(ControlName(CsvMappingForm::kIdReverseSigns));
+    m_reverse->setChecked(m_form.reverseSigns());
+    columnForm->addRow(m_reverse);
 
     // How dates and amounts are written.
     auto* formatBox = new QGroupBox(QStringLiteral("Dates and amounts"), this);
@@ -115,7 +120,7 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
     m_name->setMaxLength(static_cast<int>(CsvMappingForm::kProfileNameLength));
     m_name->setPlaceholderText(QStringLiteral("optional, for the command line"));
     RefuseNonAnsi(m_name);
-    addRow(formatForm, "Date &order:", m_dateOrder);
+    addRow(formatForm, "Da&te order:", m_dateOrder);
     addRow(formatForm, "Decimal mar&k:", m_decimalMark);
     addRow(formatForm, "Remember &as:", m_name);
 
@@ -130,7 +135,7 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
     m_notice->setWordWrap(true);
     auto* fileLabel = new QLabel(QStringLiteral("The &file's first rows:"), this);
     fileLabel->setBuddy(m_file);
-    auto* previewLabel = new QLabel(QStringLiteral("As they will be &imported:"), this);
+    auto* previewLabel = new QLabel(QStringLiteral("As they &will be imported:"), this);
     previewLabel->setBuddy(m_preview);
 
     auto* ok = ControlButton(this, QStringLiteral("OK"), 1);
@@ -175,6 +180,10 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
     connect(m_header, &QCheckBox::toggled, this, [this](bool on) {
         m_form.setHeaderRow(on);
         refill();
+    });
+    connect(m_reverse, &QCheckBox::toggled, this, [this](bool on) {
+        m_form.setReverseSigns(on);
+        refresh();
     });
     connect(m_amountMode, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_filling) {
@@ -252,6 +261,7 @@ void CsvMappingDialog::refresh() {
         m_columns[c.column]->setVisible(applies);
         m_columnLabels[c.column]->setVisible(applies);
     }
+    m_reverse->setVisible(m_form.reverseSignsApplies());
     m_notice->setText(FromAnsi(m_form.notice()));
     const std::vector<CsvMappingForm::PreviewRow>& rows = m_form.preview();
     m_preview->setRowCount(static_cast<int>(rows.size()));

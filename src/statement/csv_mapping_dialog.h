@@ -38,6 +38,7 @@ private:
     QComboBox* m_delimiter = nullptr;
     QSpinBox* m_skip = nullptr;
     QCheckBox* m_header = nullptr;
+    QCheckBox* m_reverse = nullptr;
     QComboBox* m_amountMode = nullptr;
     QComboBox* m_dateOrder = nullptr;
     QComboBox* m_decimalMark = nullptr;
