@@ -24,7 +24,7 @@
 #include "reconcile/reconcile_start_dialog.h"
 #include "statement/import_preview_dialog.h"
 #include "statement/import_preview_form.h"
-#include "statement/statement_reader.h"
+#include "statement/statement_load_dialog.h"
 #include "tools/what_if_dialog.h"
 
 #include <QApplication>
@@ -63,50 +63,6 @@ ScrollRequest RequestFor(int action) {
 }
 
 constexpr const char* kImportCaption = "Import Statement";
-
-// The statement file, read with the readers' own guesses; questions through the host.
-std::optional<Statement> LoadStatement(Host& host, const std::string& path) {
-    StatementOptions options;
-    StatementReadResult result;
-    for (int attempt = 0; attempt < 3 && !ReadStatementFile(path, options, result); ++attempt) {
-        if (result.needsMapping) {
-            options.csvMapping = result.mapping;
-        } else if (result.needsDateOrder) {
-            const int answer = host.askChoice(
-                DateOrderQuestion(result.dateOrders.example), kImportCaption,
-                {"&Month first", "&Day first", "Cancel"}, 0, 2, MessageIcon::Question);
-            if (answer == 2)
-                return std::nullopt;
-            options.dateOrder = answer == 0 ? DateOrder::MonthFirst : DateOrder::DayFirst;
-        } else {
-            host.messageBox("Could not import " + FileNameToAnsi(path.substr(path.rfind('/') + 1)) +
-                                ": " + result.error,
-                            kImportCaption, MessageButtons::Ok, MessageIcon::Warning);
-            return std::nullopt;
-        }
-    }
-    if (!result.ok() || result.statement.accounts.empty()) {
-        host.messageBox("The file holds no statement to import.", kImportCaption);
-        return std::nullopt;
-    }
-    Statement statement = std::move(result.statement);
-    if (statement.accounts.size() > 1) {
-        std::vector<std::string> names;
-        for (const StatementAccount& account : statement.accounts)
-            names.push_back(account.description.empty() ? account.id : account.description);
-        names.push_back("Cancel");
-        const int chosen = host.askChoice(
-            "The file holds several accounts. Which one do you want "
-            "to import?",
-            kImportCaption, names, 0, static_cast<int>(names.size()) - 1, MessageIcon::Question);
-        if (chosen < 0 || chosen >= static_cast<int>(statement.accounts.size()))
-            return std::nullopt;
-        StatementAccount account = std::move(statement.accounts[static_cast<std::size_t>(chosen)]);
-        statement.accounts.clear();
-        statement.accounts.push_back(std::move(account));
-    }
-    return statement;
-}
 
 } // namespace
 
@@ -626,7 +582,8 @@ void AccountWindow::importStatement() {
     std::optional<FileChoice> choice = host.openFileDialog(request);
     if (!choice)
         return;
-    std::optional<Statement> statement = LoadStatement(host, choice->path);
+    std::optional<Statement> statement =
+        LoadStatementInteractively(this, host, choice->path, m_frame.program().configDirectory);
     if (!statement || statement->accounts.empty())
         return;
     std::optional<ImportPreviewForm> form;

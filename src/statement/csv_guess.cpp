@@ -19,7 +19,7 @@ namespace {
 // only read for the dates and amounts.
 constexpr std::size_t kSampleBytes = std::size_t{256} << 10;
 // What each column holds is plain from this many rows.
-constexpr std::size_t kStatsRows = 5000;
+constexpr std::size_t kStatsRows = 1000;
 
 enum Role {
     RoleDate,

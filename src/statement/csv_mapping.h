@@ -24,6 +24,9 @@ struct CsvMapping {
     // "CR", "Debit"/"Credit", "S"/"H" of Soll/Haben, "Af"/"Bij"), for banks whose amounts
     // carry no sign.
     int directionColumn = -1;
+    // With one amount column and no direction column: the file shows money out as positive
+    // (credit card exports do), so every sign is turned round.
+    bool reverseSigns = false;
     int checkColumn = -1;
     int payeeColumn = -1;
     int memoColumn = -1;

@@ -110,6 +110,15 @@ bool CsvMappingForm::columnApplies(Column which) const {
     }
 }
 
+bool CsvMappingForm::reverseSignsApplies() const {
+    return !m_mapping.debitCredit && m_mapping.directionColumn < 0;
+}
+
+void CsvMappingForm::setReverseSigns(bool reverse) {
+    m_mapping.reverseSigns = reverse;
+    refreshPreview();
+}
+
 void CsvMappingForm::chooseEncoding(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kEncodings)))
         return;

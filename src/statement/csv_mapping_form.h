@@ -40,6 +40,7 @@ public:
     static constexpr int kIdFileTable = 718;
     static constexpr int kIdPreviewTable = 719;
     static constexpr int kIdNotice = 720;
+    static constexpr int kIdReverseSigns = 721;
 
     // The rows the preview shows.
     static constexpr std::size_t kPreviewRows = 10;
@@ -71,6 +72,9 @@ public:
     int dateOrder() const { return static_cast<int>(m_mapping.dateOrder); }
     int decimalMark() const { return static_cast<int>(m_mapping.decimalMark); }
     const std::string& profileName() const { return m_profileName; }
+    bool reverseSigns() const { return m_mapping.reverseSigns; }
+    // Whether turning the signs round means something (one amount column, no direction).
+    bool reverseSignsApplies() const;
     // Whether a column choice means something with the amount mode chosen (the dialog shows
     // only those).
     bool columnApplies(Column which) const;
@@ -84,6 +88,7 @@ public:
     void chooseColumn(Column which, int index);
     void chooseDateOrder(int index);
     void chooseDecimalMark(int index);
+    void setReverseSigns(bool reverse);
     void setProfileName(const std::string& name);
 
     // OK: true when the dialog closes with the mapping to use (the date order and decimal

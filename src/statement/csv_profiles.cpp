@@ -96,6 +96,9 @@ bool setField(CsvProfile& p, const std::string& name, const std::string& value, 
     } else if (name == "Amounts") {
         bad = bad || (value != "OneColumn" && value != "DebitCredit");
         m.debitCredit = value == "DebitCredit";
+    } else if (name == "ReverseSigns") {
+        bad = bad || (value != "0" && value != "1");
+        m.reverseSigns = value == "1";
     } else if (name == "DateColumn") {
         column(m.dateColumn);
     } else if (name == "AmountColumn") {
@@ -161,6 +164,7 @@ void formatProfile(const CsvProfile& p, std::string& out) {
     line("SkipLines", std::to_string(m.skipLines));
     line("HeaderRow", m.headerRow ? "1" : "0");
     line("Amounts", m.debitCredit ? "DebitCredit" : "OneColumn");
+    line("ReverseSigns", m.reverseSigns ? "1" : "0");
     line("DateColumn", std::to_string(m.dateColumn));
     line("AmountColumn", std::to_string(m.amountColumn));
     line("DebitColumn", std::to_string(m.debitColumn));

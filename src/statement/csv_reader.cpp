@@ -293,7 +293,7 @@ StatementReadResult ReadCsv(std::string_view bytes, const CsvMapping& mapping,
                         else
                             line.amount = direction < 0 ? -std::llabs(amount.cents) : amount.cents;
                     } else {
-                        line.amount = amount.cents;
+                        line.amount = mapping.reverseSigns ? -amount.cents : amount.cents;
                     }
                 }
             }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,9 +45,9 @@ QColor DecisionColour(ImportDecision decision) {
     case ImportDecision::Review:
         return QColor(0xff, 0xe0, 0x99);
     case ImportDecision::Skip:
-        return QColor(0xe0, 0xe0, 0xe0);
+        return QColor(0xe4, 0xe4, 0xe4);
     case ImportDecision::AlreadyImported:
-        return QColor(0xee, 0xee, 0xee);
+        return QColor(0xd8, 0xd8, 0xe8);
     case ImportDecision::Error:
         break;
     }
@@ -200,6 +201,11 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, ImportPreviewForm& for
                           .arg(account.lines.size() == 1 ? QString() : QStringLiteral("s"));
     if (!account.description.empty())
         heading = FromAnsi(account.description) + QStringLiteral(": ") + heading;
+    // An empty list says why.
+    const ImportCounts counts = m_form.counts();
+    if (!account.lines.empty() &&
+        static_cast<std::size_t>(counts.alreadyImported) == account.lines.size())
+        heading += QStringLiteral(", every one of them imported before");
     auto* headingLabel = new QLabel(heading, this);
 
     m_counts = new QLabel(this);
@@ -226,7 +232,8 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, ImportPreviewForm& for
     auto widthOf = [&](const QString& sample) { return metrics.horizontalAdvance(sample) + 16; };
     m_table->setColumnWidth(DateColumn, widthOf(QStringLiteral("88/88/88")));
     m_table->setColumnWidth(NumberColumn, widthOf(QStringLiteral("Number")));
-    m_table->setColumnWidth(PayeeColumn, widthOf(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMM")));
+    // A payee of a typical length; longer ones are elided and shown whole in the tip.
+    m_table->setColumnWidth(PayeeColumn, widthOf(QStringLiteral("PAYROLL ACME CORP 5521X")));
     m_table->setColumnWidth(AmountColumn, widthOf(QStringLiteral("-8888888.88")));
     m_table->setColumnWidth(DecisionColumn, widthOf(QStringLiteral("Already imported")));
     m_table->setMinimumWidth(widthOf(QString(110, QLatin1Char('n'))));
@@ -289,7 +296,11 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, ImportPreviewForm& for
         m_table->setCurrentIndex(m_model->index(0, 0));
     currentChanged();
     m_table->setFocus();
-    resize(std::max(sizeHint().width(), 900), std::max(sizeHint().height(), 520));
+    // Wide enough for the register entry beside each line, within the screen.
+    QSize size(std::max(sizeHint().width(), 1100), std::max(sizeHint().height(), 540));
+    if (const QScreen* screen = parent ? parent->screen() : this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 ImportPreviewDialog::~ImportPreviewDialog() = default;
@@ -405,8 +416,13 @@ void ImportPreviewDialog::showContextMenu(const QPoint& at, bool byMouse) {
     if (choices.empty() || !currentRow(row) || !m_form.canChange(row))
         return;
     QMenu menu(this);
+    const ImportRow& r = m_form.rows()[row];
     for (const Choice& choice : choices) {
         QAction* action = menu.addAction(choice.text);
+        // The line's decision now carries the check mark.
+        action->setCheckable(true);
+        action->setChecked(choice.decision == r.decision &&
+                           (r.decision != ImportDecision::Match || choice.candidate == r.chosen));
         connect(action, &QAction::triggered, this, [this, choice] { choose(choice); });
     }
     menu.exec(m_table->viewport()->mapToGlobal(at));

@@ -4,6 +4,7 @@
 #include "statement/import_entry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace corvane {
 
@@ -162,7 +163,14 @@ std::string ImportPreviewForm::DateText(const StatementDate& date) {
 }
 
 std::string ImportPreviewForm::AmountText(Cents amount) {
-    return FormatMoney(amount);
+    // With a zero before the point, as the register shows amounts typed in the entry dialog.
+    const bool negative = amount < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return (negative ? "-" : "") + FormatMoney(digits);
 }
 
 std::string ImportPreviewForm::balanceText() const {
@@ -171,9 +179,9 @@ std::string ImportPreviewForm::balanceText() const {
     std::string text = "Statement balance";
     if (m_account.ledgerDate.known())
         text += " on " + DateText(m_account.ledgerDate);
-    return text + ": " + FormatMoney(m_account.ledgerBalance) +
-           "    Cleared balance after the import: " + FormatMoney(m_clearedAfter) +
-           "    Difference: " + FormatMoney(difference());
+    return text + ": " + AmountText(m_account.ledgerBalance) +
+           "    Cleared balance after the import: " + AmountText(m_clearedAfter) +
+           "    Difference: " + AmountText(difference());
 }
 
 std::string ImportPreviewForm::candidateText(std::size_t row, std::size_t candidate) const {
@@ -204,12 +212,19 @@ std::string ImportPreviewForm::detailText(std::size_t row) const {
     }
     if (r.line.amount == 0 && r.decision == ImportDecision::Skip)
         return "An amount of 0.00 is skipped unless you add it.";
-    if (r.candidates.empty())
+    // The candidates no other line has taken: those the user may still choose.
+    std::vector<std::size_t> free;
+    for (std::size_t k = 0; k < r.candidates.size(); ++k) {
+        const std::optional<std::size_t> owner = matchedBy(r.candidates[k].position);
+        if (!owner || *owner == row)
+            free.push_back(k);
+    }
+    if (free.empty())
         return std::string();
-    if (r.candidates.size() == 1)
-        return "Possible match: " + candidateText(row, 0);
-    return std::to_string(r.candidates.size()) +
-           " possible matches; best: " + candidateText(row, 0);
+    if (free.size() == 1)
+        return "Possible match: " + candidateText(row, free.front());
+    return std::to_string(free.size()) +
+           " possible matches; best: " + candidateText(row, free.front());
 }
 
 bool ImportPreviewForm::canChange(std::size_t row) const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -476,10 +477,12 @@ private:
             id = raw.bankId + "/" + id;
         id = id.substr(0, kStatementTextLimit);
         StatementAccount* account = nullptr;
-        for (StatementAccount& a : m_accounts)
-            if (!id.empty() && a.id == id && a.creditCard == raw.creditCard)
-                account = &a;
+        const std::string key = std::string(raw.creditCard ? "C" : "B") + id;
+        if (const auto found = m_accountIndex.find(key);
+            !id.empty() && found != m_accountIndex.end())
+            account = &m_accounts[found->second];
         if (!account) {
+            m_accountIndex[key] = m_accounts.size();
             m_accounts.emplace_back();
             account = &m_accounts.back();
             account->id = id;
@@ -512,6 +515,7 @@ private:
     RawStatement m_statement;
     RawTransaction m_transaction;
     std::vector<StatementAccount> m_accounts;
+    std::map<std::string, std::size_t> m_accountIndex; // by kind and id: a file may hold many
     std::string m_severity, m_code, m_message;
 };
 

@@ -4,6 +4,7 @@
 #include "statement/statement_text.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,14 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
     std::string sectionType;
     RawRecord record;
 
+    // Accounts by name (unnamed ones by type), found in a map: a file may hold many.
+    std::map<std::string, int> accountIndex;
     auto accountFor = [&](const std::string& name, const std::string& type) {
-        for (std::size_t i = 0; i < accounts.size(); ++i)
-            if (accounts[i].name == name && (!name.empty() || accounts[i].type == type))
-                return static_cast<int>(i);
-        accounts.push_back({name, type, {}});
-        return static_cast<int>(accounts.size() - 1);
+        const std::string key = name.empty() ? "\x01" + type : name;
+        const auto [it, added] = accountIndex.try_emplace(key, static_cast<int>(accounts.size()));
+        if (added)
+            accounts.push_back({name, type, {}});
+        return it->second;
     };
     auto endRecord = [&]() {
         if (section == Section::Transactions && record.any) {

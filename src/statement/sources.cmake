@@ -28,6 +28,14 @@ list(APPEND CORE_SOURCES
     statement/statement_load.h
     statement/statement_load.cpp
 )
+list(APPEND UI_SOURCES
+    statement/csv_mapping_dialog.h
+    statement/csv_mapping_dialog.cpp
+    statement/statement_account_dialog.h
+    statement/statement_account_dialog.cpp
+    statement/statement_load_dialog.h
+    statement/statement_load_dialog.cpp
+)
 list(APPEND CORE_SOURCES
     statement/account_side_file.cpp
     statement/sha256.h

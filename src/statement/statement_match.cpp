@@ -295,8 +295,12 @@ private:
         std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
             return std::tie(b.score, a.line, a.position) < std::tie(a.score, b.line, b.position);
         });
-        // Claims can make a pair clear that was not (its rival was taken): until none is made.
-        for (bool claimed = true; claimed;) {
+        // Claims can make a pair clear that was not (its rival was taken): again while claims
+        // are made. A chain that would need more passes leaves its last lines for review,
+        // which is always safe, instead of taking time without bound.
+        constexpr int kPasses = 4;
+        bool claimed = true;
+        for (int pass = 0; claimed && pass < kPasses; ++pass) {
             claimed = false;
             for (const Pair& p : pairs) {
                 LineMatch& m = result[p.line];

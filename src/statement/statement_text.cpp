@@ -273,9 +273,11 @@ std::string DecodeEntities(std::string_view s) {
             break;
         }
         out.append(s.substr(pos, amp - pos));
-        // A reference is short; a ';' far away belongs to something else.
-        const std::size_t semi = s.find(';', amp + 1);
-        if (semi == std::string_view::npos || semi - amp > 10) {
+        // A reference is short; a ';' far away belongs to something else (and looking no
+        // further keeps a text of many '&' quick).
+        const std::size_t near = s.substr(amp + 1, 10).find(';');
+        const std::size_t semi = near == std::string_view::npos ? near : amp + 1 + near;
+        if (semi == std::string_view::npos) {
             out += '&';
             pos = amp + 1;
             continue;

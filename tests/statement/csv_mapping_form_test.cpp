@@ -73,7 +73,13 @@ TEST(CsvMappingForm, EveryChangeUpdatesThePreview) {
     form.setHeaderRow(false);
     EXPECT_EQ(form.preview()[0].date, "Mar 4, 2024");
 
+    EXPECT_TRUE(form.reverseSignsApplies());
+    form.setReverseSigns(true);
+    EXPECT_EQ(form.preview()[0].amount, "3.20");
+    form.setReverseSigns(false);
+
     form.chooseAmountMode(1);
+    EXPECT_FALSE(form.reverseSignsApplies());
     EXPECT_FALSE(form.columnApplies(Column::Amount));
     EXPECT_TRUE(form.columnApplies(Column::Debit));
     EXPECT_TRUE(form.preview().empty());

@@ -152,6 +152,10 @@ TEST(CsvProfiles, KeepsControlCharactersAndLineBreaksOutOfTheFile) {
     p.key = "header:a,b";
     p.mapping.dateColumn = 0;
     p.mapping.amountColumn = 1;
+    p.mapping.reverseSigns = true;
+    p.mapping.dateOrder = DateOrder::YearFirst;
+    p.mapping.encoding = TextEncoding::Latin1;
+    p.mapping.delimiter = '\t';
     CsvProfiles profiles;
     p.name = "two\nlines\x01";
     profiles.remember(p);

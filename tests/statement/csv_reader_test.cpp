@@ -201,6 +201,20 @@ TEST(CsvReader, TakesTheSignFromADirectionColumn) {
     EXPECT_EQ(badLines.at(2).error, "a negative amount marked as a credit");
 }
 
+TEST(CsvReader, ReversesTheSignsOfACardsExport) {
+    // A card's export shows purchases as plus and payments as minus.
+    CsvMapping m;
+    m.dateColumn = 0;
+    m.amountColumn = 2;
+    m.payeeColumn = 1;
+    m.reverseSigns = true;
+    const StatementReadResult r =
+        ReadCsv("Date,Description,Amount\n2024-03-01,BOOKS,45.10\n2024-03-09,PAYMENT,-100.00\n", m);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).amount, -4510);
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(1).amount, 10000);
+}
+
 TEST(CsvReader, MarksRowsItCannotRead) {
     CsvMapping m;
     m.dateColumn = 0;

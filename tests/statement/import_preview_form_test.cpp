@@ -74,6 +74,10 @@ TEST_F(ImportPreviewFormTest, ProposesADecisionForEveryLine) {
     // The texts of the rows.
     EXPECT_EQ(ImportPreviewForm::DateText(form.rows()[0].line.date), "12/1/26");
     EXPECT_EQ(ImportPreviewForm::AmountText(-4500), "-45.00");
+    EXPECT_EQ(ImportPreviewForm::AmountText(42), "0.42");
+    EXPECT_EQ(ImportPreviewForm::AmountText(-5), "-0.05");
+    EXPECT_EQ(ImportPreviewForm::AmountText(0), "0.00");
+    EXPECT_EQ(ImportPreviewForm::AmountText(INT64_MIN), "-92233720368547758.08");
     EXPECT_EQ(form.detailText(0),
               "12/1/26 Debit Card Shell 45.00: same amount, same date, similar comment");
     EXPECT_EQ(form.detailText(1).substr(0, 35), "2 possible matches; best: 12/3/26 A");
@@ -145,9 +149,12 @@ TEST_F(ImportPreviewFormTest, OneEntryIsTheMatchOfOneLine) {
               "This register entry is already the match of the statement line of 12/1/26 (POS 1, "
               "-40.00).\n\nGive that line another decision first.");
     EXPECT_NE(form.candidateText(1, 0).find("(the match of another line)"), std::string::npos);
+    EXPECT_EQ(form.detailText(1), ""); // its only candidate is taken
     EXPECT_EQ(form.rows()[1].decision, ImportDecision::Add);
     // Once the first line lets it go, the second may have it.
     ASSERT_TRUE(form.chooseSkip(0));
+    EXPECT_EQ(form.detailText(1).rfind("Possible match: 12/1/26 Debit Card Groceries 40.00", 0),
+              0u);
     EXPECT_TRUE(form.chooseMatch(1, 0));
 }
 

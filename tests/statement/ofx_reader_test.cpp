@@ -199,6 +199,36 @@ TEST(OfxReader, ReadsUtf8SentUnderA1252HeaderAsUtf8) {
     EXPECT_EQ(r.statement.accounts[0].description, "Bank account");
 }
 
+TEST(OfxReader, ReadsTheCharsetTheFileSays) {
+    const std::string body = "<OFX><STMTRS><BANKTRANLIST><STMTTRN><DTPOSTED>20240101<TRNAMT>1"
+                             "<NAME>NAME</STMTTRN></BANKTRANLIST></STMTRS></OFX>";
+    auto payee = [&](const std::string& head, const std::string& name) {
+        std::string bytes = head + body;
+        bytes.replace(bytes.find("<NAME>NAME") + 6, 4, name);
+        const StatementReadResult r = ReadOfx(bytes);
+        return r.ok() ? r.statement.accounts.at(0).lines.at(0).payee : "error: " + r.error;
+    };
+    // 0x80 is the euro sign in 1252 and a control in Latin-1 (read as 1252, as browsers do).
+    EXPECT_EQ(payee("OFXHEADER:100\nENCODING:USASCII\nCHARSET:1252\n", "\x80 \xE9"), "\x80 \xE9");
+    EXPECT_EQ(payee("OFXHEADER:100\nCHARSET:8859-1\n", "\xE9t\xE9"), "\xE9t\xE9");
+    EXPECT_EQ(payee("OFXHEADER:100\nENCODING:UTF-8\nCHARSET:NONE\n", "\xC3\xA9"), "\xE9");
+    // Says UTF-8 but is not: read as 1252 rather than lost.
+    EXPECT_EQ(payee("OFXHEADER:100\nENCODING:UTF-8\n", "\xE9"), "\xE9");
+    EXPECT_EQ(payee("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "\xE9"), "\xE9");
+    EXPECT_EQ(payee("<?xml version='1.0' encoding='windows-1252'?>", "\x80"), "\x80");
+    EXPECT_EQ(payee("<?xml version=\"1.0\"?>", "\xE2\x82\xAC"), "\x80"); // XML: UTF-8
+    EXPECT_EQ(payee("\xEF\xBB\xBF\n\nOFXHEADER:100\n", "\xC3\xA9"), "\xE9");
+    // UTF-16 with its byte-order mark.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("<?xml version=\"1.0\"?>") + body) {
+        wide += c;
+        wide += '\0';
+    }
+    const StatementReadResult r = ReadOfx(wide);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).payee, "NAME");
+}
+
 TEST(OfxReader, StopsAHostileNesting) {
     std::string deep = "<OFX>";
     for (int i = 0; i < 1000; ++i)
