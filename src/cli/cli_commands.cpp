@@ -6,6 +6,7 @@
 #include "export/account_export.h"
 #include "export/export_file.h"
 #include "model/account_file.h"
+#include "model/atomic_file.h"
 #include "model/file_identity.h"
 #include "model/scramble.h"
 #include "model/sort.h"
@@ -120,13 +121,15 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
     if (options.sortMode != SortChronological)
         SortTheEntries(account.entries, options.sortMode);
     const CalendarDate today = host.today();
-    const std::string bytes = ExportBytes(
+    const ExportText text = ExportTextOf(
         *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
                                             EntryDate{today.year, today.month, today.day}});
+    const std::string_view bytes = text.view();
     if (target.empty() || target == "-") {
-        Output out;
-        out.write(bytes);
-        return Finish(out, "standard output");
+        if (WriteAll(STDOUT_FILENO, bytes))
+            return ExitDone;
+        PrintError("standard output", FileNameToAnsi(std::strerror(errno)));
+        return ExitError;
     }
     if (!WriteExportFile(target, bytes)) {
         PrintError(target, "could not write the export; nothing was written");
