@@ -23,14 +23,52 @@ void ExclaimAbout(Host& host, const std::string& format, const AccountState& sta
 
 namespace {
 
-int WriteTo(AccountState& state, Host& host, const std::string& path) {
+// The side file's name as messages show it.
+std::string SideFileName(const std::string& accountName) {
+    return FileNameToAnsi(accountName + std::string(kSideFileSuffix));
+}
+
+// The account, then what was imported into it. The account comes first: a side file that
+// names lines the saved account lacks would hide them from the next import, while one that
+// lacks lines the account has only lets the preview match them against the register again.
+int WriteTo(AccountState& state, Host& host, const std::string& path,
+            const std::string& shownName) {
     if (!WriteAccountFile(path, state.entries, state.startingBalance, state.password.str(),
                           state.passwordProtected)) {
         ExclaimAbout(host, "Could not write file %s", state);
         return 0;
     }
+    if (!WriteSideFile(path, state.side)) {
+        // The account itself is saved; it stays marked as changed, so that closing it asks
+        // again and a later save can write the list.
+        host.messageBox(FileNameToAnsi(shownName) +
+                            " was saved, but the list of statement "
+                            "lines imported into it could not be written to " +
+                            SideFileName(shownName) +
+                            ".\n\nSave again to try once more. Until the list is written, the "
+                            "next import may offer those lines again; its preview matches them "
+                            "against the register.",
+                        "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+        return 1;
+    }
     state.modified = 0;
     return 1;
+}
+
+// What was imported into the account just read; a damaged list is said once and replaced at the
+// next save.
+void ReadImportMemory(AccountState& state, Host& host) {
+    SideFileRead read = ReadSideFile(state.path.str());
+    state.side = std::move(read.side);
+    if (read.problem.empty())
+        return;
+    host.messageBox("The list of statement lines already imported into " +
+                        FileNameToAnsi(ShownName(state)) + " could not be read from " +
+                        SideFileName(ShownName(state)) + " (" + read.problem +
+                        ").\n\nLines imported before may be offered again; the import "
+                        "preview matches them against the register. The list is written anew "
+                        "when the account is saved.",
+                    "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
 }
 
 } // namespace
@@ -43,6 +81,8 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
     state.password = "";
     state.sortMode = SortChronological;
     state.modified = 0;
+    state.side = AccountSideFile{};
+    state.importUndo.reset();
     OpenOutcome outcome;
     if (!request.openExisting) {
         state.passwordProtected = 0;
@@ -69,6 +109,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             state.startingBalance = balance;
             state.password = password;
             state.passwordProtected = protectedFlag;
+            ReadImportMemory(state, host);
             outcome = OpenOutcome::Opened;
         } else {
             ExclaimAbout(host, "Could not read file %s!", state);
@@ -92,7 +133,7 @@ int SaveAccount(AccountState& state, Host& host) {
     const std::string path = state.path.str();
     if (!MaySave(state.guard, path, ShownName(state), host))
         return 0;
-    if (!WriteTo(state, host, path))
+    if (!WriteTo(state, host, path, ShownName(state)))
         return 0;
     NoteSaved(state.guard, path);
     return 1;
@@ -124,12 +165,12 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
     if (!state.guard.readOnly && SameAccountFile(choice->path, state.path.str())) {
         // Its own file again: a plain Save under the name chosen.
         if (!MaySave(state.guard, choice->path, choice->title, host) ||
-            !WriteTo(state, host, choice->path))
+            !WriteTo(state, host, choice->path, choice->title))
             return 0;
     } else {
         AccountLock lock;
         if (!ClaimSaveAsTarget(lock, choice->path, choice->title, host) ||
-            !WriteTo(state, host, choice->path))
+            !WriteTo(state, host, choice->path, choice->title))
             return 0;
         state.guard.lock = std::move(lock);
         state.guard.readOnly = false;

@@ -12,13 +12,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
 class Host;
 class RecentFiles;
 struct AccountOpenRequest;
+
+// What Undo needs to take back the last statement import as one change: the entries it added,
+// the entries it cleared (as they became), the lines it remembered and the statement balance it
+// replaced. Entries are found again by their content, so edits made since are kept.
+struct ImportUndo {
+    std::vector<Entry> added;
+    std::vector<Entry> cleared;
+    std::vector<std::string> keys;
+    bool lastStatementChanged = false;
+    std::optional<ReconcileMark> lastStatementBefore;
+};
 
 // One open account: what its window shows and edits.
 struct AccountState {
@@ -41,6 +54,9 @@ struct AccountState {
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
     AccountSideFile side; // imported statement lines and reconciles, kept beside the file
+    // Set by a statement import; Undo then takes the import back instead of a deletion. The one
+    // level of undo holds either this or undoList, never both.
+    std::optional<ImportUndo> importUndo;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

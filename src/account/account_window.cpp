@@ -6,10 +6,12 @@
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
+#include "account/statement_import.h"
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "export/export_command.h"
 #include "graph/graph_dialog.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_host.h"
@@ -17,6 +19,9 @@
 #include "program/commands.h"
 #include "program/frame_context.h"
 #include "program/program.h"
+#include "statement/import_preview_dialog.h"
+#include "statement/import_preview_form.h"
+#include "statement/statement_reader.h"
 #include "tools/what_if_dialog.h"
 
 #include <QApplication>
@@ -52,6 +57,52 @@ ScrollRequest RequestFor(int action) {
     default:
         return ScrollRequest::EndScroll;
     }
+}
+
+constexpr const char* kImportCaption = "Import Statement";
+
+// The statement file, read with the readers' own guesses; questions through the host.
+std::optional<Statement> LoadStatement(Host& host, const std::string& path) {
+    StatementOptions options;
+    StatementReadResult result;
+    for (int attempt = 0; attempt < 3 && !ReadStatementFile(path, options, result); ++attempt) {
+        if (result.needsMapping) {
+            options.csvMapping = result.mapping;
+        } else if (result.needsDateOrder) {
+            const int answer = host.askChoice(
+                DateOrderQuestion(result.dateOrders.example), kImportCaption,
+                {"&Month first", "&Day first", "Cancel"}, 0, 2, MessageIcon::Question);
+            if (answer == 2)
+                return std::nullopt;
+            options.dateOrder = answer == 0 ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        } else {
+            host.messageBox("Could not import " + FileNameToAnsi(path.substr(path.rfind('/') + 1)) +
+                                ": " + result.error,
+                            kImportCaption, MessageButtons::Ok, MessageIcon::Warning);
+            return std::nullopt;
+        }
+    }
+    if (!result.ok() || result.statement.accounts.empty()) {
+        host.messageBox("The file holds no statement to import.", kImportCaption);
+        return std::nullopt;
+    }
+    Statement statement = std::move(result.statement);
+    if (statement.accounts.size() > 1) {
+        std::vector<std::string> names;
+        for (const StatementAccount& account : statement.accounts)
+            names.push_back(account.description.empty() ? account.id : account.description);
+        names.push_back("Cancel");
+        const int chosen = host.askChoice(
+            "The file holds several accounts. Which one do you want "
+            "to import?",
+            kImportCaption, names, 0, static_cast<int>(names.size()) - 1, MessageIcon::Question);
+        if (chosen < 0 || chosen >= static_cast<int>(statement.accounts.size()))
+            return std::nullopt;
+        StatementAccount account = std::move(statement.accounts[static_cast<std::size_t>(chosen)]);
+        statement.accounts.clear();
+        statement.accounts.push_back(std::move(account));
+    }
+    return statement;
 }
 
 } // namespace
@@ -353,7 +404,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
-    m_frame.enableCommand(CmdUndo, m_state.undoList.count() > 0);
+    m_frame.enableCommand(CmdUndo, CanUndo(m_state));
     updatePaste();
     writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }
@@ -477,6 +528,9 @@ void AccountWindow::onCommand(int command) {
         RunWhatIfDialog(this, host, m_state.startingBalance, m_state.entries,
                         m_frame.program().comments);
         return;
+    case CmdImportStatement:
+        importStatement();
+        return;
     default:
         applyRefresh(runEditingCommand(command));
         return;
@@ -536,6 +590,43 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     m_state.changes.clear();
     // Scrolled past the end after entries went: back to where the list is.
     keepScrollInRange();
+}
+
+void AccountWindow::importStatement() {
+    Host& host = m_frame.host();
+    if (m_state.guard.readOnly) {
+        // The other copy keeps this account's list of imported lines; lines imported here
+        // would be missing from it, and imported again there.
+        host.messageBox(FileNameToAnsi(ShownName(m_state)) +
+                            " was opened read-only because another copy of Corvane is using it, "
+                            "so no statement can be imported into it.\n\nImport the statement "
+                            "in the copy that has the account open.",
+                        "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    FileDialogRequest request;
+    request.title = kImportCaption;
+    request.filterName = "Bank statements";
+    request.filterPattern = "*.ofx *.qfx *.qif *.csv *.txt";
+    request.allFilesName = "All files";
+    std::optional<FileChoice> choice = host.openFileDialog(request);
+    if (!choice)
+        return;
+    std::optional<Statement> statement = LoadStatement(host, choice->path);
+    if (!statement || statement->accounts.empty())
+        return;
+    std::optional<ImportPreviewForm> form;
+    {
+        std::unique_ptr<BusyIndicator> busy = busyIfLarge();
+        form.emplace(host, statement->accounts.front(), statement->format, m_state.entries,
+                     m_state.startingBalance, m_state.side);
+    }
+    if (!RunImportPreviewDialog(this, *form))
+        return;
+    std::unique_ptr<BusyIndicator> busy = busyIfLarge();
+    m_anchors.clear();
+    applyRefresh(ApplyImport(m_state, m_frame, form->changes()));
+    selectionChanged();
 }
 
 bool AccountWindow::queryClose() {

@@ -102,6 +102,8 @@ private:
     void setBars();
     void edgeScroll();
     EditRefresh runEditingCommand(int command);
+    // File > Import Statement...
+    void importStatement();
     void applyRefresh(EditRefresh refresh);
 
     FrameContext& m_frame;

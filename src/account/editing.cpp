@@ -1,5 +1,6 @@
 #include "account/editing.h"
 
+#include "account/statement_import.h"
 #include "entry/entry_series.h"
 
 #include "model/clipboard_format.h"
@@ -106,6 +107,7 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
         return EditRefresh::None;
     EntryChanges& changes = FreshChanges(state);
     state.undoList.clear();
+    state.importUndo.reset(); // one level of undo: the deletion replaces an import's
     frame.enableCommand(CmdUndo, true);
     // The selection names every selected entry: visit those places only, from the back, so
     // that each position still names the entry it named before.
@@ -138,6 +140,7 @@ EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
         return EditRefresh::None;
     if (!CopyOrCut(state, frame, true))
         return EditRefresh::None;
+    state.importUndo.reset();
     EntryChanges& changes = FreshChanges(state);
     state.undoList.forEach([&changes](const Entry& e) { changes.removed.push_back(e); });
     changes.described = true;
@@ -165,6 +168,8 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
+    if (state.importUndo)
+        return UndoImport(state, frame);
     SelectionMarks selected = MarkSelection(state);
     EntryChanges& changes = FreshChanges(state);
     // Back into a chronological register the entries are all that changed; from another

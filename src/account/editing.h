@@ -36,7 +36,7 @@ EditRefresh CopySelected(AccountState& state, FrameContext& frame);
 // Edit > Paste: the clipboard's entries join the account, which is sorted by its mode again.
 EditRefresh PasteClipboard(AccountState& state, FrameContext& frame);
 // Edit > Undo: the entries of the last Delete or Cut come back; the register becomes
-// chronological.
+// chronological. After a statement import, the import is taken back instead (UndoImport).
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame);
 // Edit > Purge with the number the purge dialog returned: the n oldest entries leave the
 // account and their amounts go into the starting balance. 0 does nothing.

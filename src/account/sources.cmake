@@ -23,6 +23,8 @@ list(APPEND UI_SOURCES
 list(APPEND CORE_SOURCES
     account/editing.h
     account/editing.cpp
+    account/statement_import.h
+    account/statement_import.cpp
     account/purge_form.h
     account/purge_form.cpp
     account/starting_balance_form.h

@@ -33,9 +33,10 @@ struct ClipItem {
 
 struct FileDialogRequest {
     std::string title;
-    std::string filterName;       // for example "Corvane Files"
-    std::string filterPattern;    // for example "*.cor"
-    std::string defaultExtension; // appended when the typed name has none
+    std::string filterName;                 // for example "Corvane Files"
+    std::string filterPattern;              // for example "*.cor"
+    std::string allFilesName = "All Files"; // the filter for every file, offered after it
+    std::string defaultExtension;           // appended when the typed name has none
     std::string initialPath;
     bool promptCreate = false;    // ask before naming a file that does not exist
     bool promptOverwrite = false; // ask before naming one that does

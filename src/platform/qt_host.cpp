@@ -208,7 +208,7 @@ QString nameFilter(const FileDialogRequest& request) {
     QString filter;
     if (!request.filterPattern.empty())
         filter = FromAnsi(request.filterName) + " (" + FromAnsi(request.filterPattern) + ");;";
-    return filter + QStringLiteral("All Files (*)");
+    return filter + FromAnsi(request.allFilesName) + QStringLiteral(" (*)");
 }
 
 std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request,

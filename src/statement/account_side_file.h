@@ -2,9 +2,12 @@
 
 #include "statement/statement.h"
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -16,8 +19,42 @@ struct AccountSideFile {
     std::set<std::string> importedKeys;
     std::optional<ReconcileMark> lastStatement;
     std::optional<ReconcileMark> lastReconcile;
+    // Lines of kinds this version does not know, kept as they were so that a later version's
+    // additions survive a save by this one.
+    std::vector<std::string> otherLines;
 
+    bool empty() const {
+        return importedKeys.empty() && !lastStatement && !lastReconcile && otherLines.empty();
+    }
     bool operator==(const AccountSideFile&) const = default;
 };
+
+// The side file is "NAME.cor.imports" beside the account's file (beside the file a link names,
+// so that it travels with the account).
+inline constexpr std::string_view kSideFileSuffix = ".imports";
+// Far more than any account's imports need; a larger file is refused before it is read.
+inline constexpr std::size_t kSideFileLimit = std::size_t{32} << 20;
+
+std::string SideFilePath(const std::string& accountPath);
+
+// The file's bytes: a first line naming the format and its version, then one line per item.
+std::string SideFileBytes(const AccountSideFile& side);
+
+struct SideFileRead {
+    AccountSideFile side; // what could be read
+    std::string problem;  // empty when the file was whole (or missing); else where it failed
+};
+
+// Reads the bytes of a side file. Damaged lines are left out and the first one is named in
+// problem ("line 3: ..."); a file that is not a side file at all gives an empty side.
+SideFileRead ParseSideFile(std::string_view bytes);
+
+// The side file of the account at accountPath; a missing one is an empty side and no problem.
+SideFileRead ReadSideFile(const std::string& accountPath);
+
+// After the account was written to accountPath: writes its side file beside it atomically,
+// with the account file's mode (and, as far as the user may, its owner and group). Nothing is
+// written for an empty side when no side file is there. False when it could not be written.
+bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side);
 
 } // namespace corvane

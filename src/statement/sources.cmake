@@ -1,4 +1,55 @@
 list(APPEND CORE_SOURCES
     statement/statement.h
     statement/account_side_file.h
+    statement/statement_text.h
+    statement/statement_text.cpp
+    statement/statement_amount.h
+    statement/statement_amount.cpp
+    statement/statement_dates.h
+    statement/statement_dates.cpp
+    statement/statement_format.h
+    statement/statement_format.cpp
+    statement/statement_reader.h
+    statement/statement_reader.cpp
+    statement/ofx_reader.h
+    statement/ofx_reader.cpp
+    statement/qif_reader.h
+    statement/qif_reader.cpp
+    statement/csv_mapping.h
+    statement/csv_mapping.cpp
+    statement/csv_reader.h
+    statement/csv_reader.cpp
+    statement/csv_guess.h
+    statement/csv_guess.cpp
+    statement/csv_profiles.h
+    statement/csv_profiles.cpp
+    statement/csv_mapping_form.h
+    statement/csv_mapping_form.cpp
+    statement/statement_load.h
+    statement/statement_load.cpp
+)
+list(APPEND UI_SOURCES
+    statement/csv_mapping_dialog.h
+    statement/csv_mapping_dialog.cpp
+    statement/statement_account_dialog.h
+    statement/statement_account_dialog.cpp
+    statement/statement_load_dialog.h
+    statement/statement_load_dialog.cpp
+)
+list(APPEND CORE_SOURCES
+    statement/account_side_file.cpp
+    statement/sha256.h
+    statement/sha256.cpp
+    statement/import_key.h
+    statement/import_key.cpp
+    statement/import_entry.h
+    statement/import_entry.cpp
+    statement/statement_match.h
+    statement/statement_match.cpp
+    statement/import_preview_form.h
+    statement/import_preview_form.cpp
+)
+list(APPEND UI_SOURCES
+    statement/import_preview_dialog.h
+    statement/import_preview_dialog.cpp
 )

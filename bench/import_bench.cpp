@@ -1,0 +1,184 @@
+// Importing a bank statement of 10,000 lines into a 100,000-entry account: from the file to the
+// preview's rows (reading, the keys, the matching against the register and the rows with their
+// texts' inputs), beside a baseline measured in the same run: reading the statement file alone.
+//
+// The statement is an OFX file made from the synthetic account's last 10,000 entries: most are
+// lines the register has (posted up to two days after the entry, named as banks name them),
+// some are new, and the checks carry their numbers. A second case imports the same file into
+// an account that knows it already (every line Already imported).
+#include "bench_reporting.h"
+#include "model/money.h"
+#include "model/sort.h"
+#include "statement/import_key.h"
+#include "statement/import_preview_form.h"
+#include "statement/statement_reader.h"
+#include "synthetic_account.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+using namespace corvane;
+
+namespace {
+
+constexpr std::int32_t kEntries = 100'000;
+constexpr std::int32_t kLines = 10'000;
+
+struct Fixture {
+    DLL<Entry> entries;
+    std::string statementPath;
+    AccountSideFile empty;
+    AccountSideFile known; // the statement imported before
+    bench::SilentHost host;
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string Money(Cents cents) {
+    const Cents magnitude = cents < 0 ? -cents : cents;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 100), static_cast<long long>(magnitude % 100));
+    return text;
+}
+
+// The OFX text of the account's last kLines entries, as a bank would send them.
+std::string StatementText(const DLL<Entry>& entries) {
+    std::mt19937 rng(7);
+    std::string body;
+    std::int32_t position = 0;
+    const std::int32_t first = entries.count() - kLines;
+    int fitId = 0;
+    entries.forEach([&](const Entry& e) {
+        if (++position <= first)
+            return;
+        const Cents amount = EntryEffect(e);
+        int year = std::stoi(e.year.str()), month = std::stoi(e.month.str()),
+            day = std::stoi(e.day.str());
+        const bool fresh = rng() % 10 < 2; // a line the user never typed
+        const Cents posted = fresh ? amount + static_cast<Cents>(1 + rng() % 97) : amount;
+        // Posted on the day, or a day or two later within the month.
+        day = std::min(28, day + static_cast<int>(rng() % 3));
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
+        const char* kind = e.type == Check           ? "CHECK"
+                           : e.type == ATMWithdrawal ? "ATM"
+                           : e.type == DebitCard     ? "POS"
+                           : e.type == Deposit       ? "DEP"
+                           : e.type == Interest      ? "INT"
+                                                     : "OTHER";
+        body += "<STMTTRN><TRNTYPE>" + std::string(kind) + "<DTPOSTED>" + date + "<TRNAMT>" +
+                Money(posted) + "<FITID>S" + std::to_string(++fitId);
+        if (e.type == Check)
+            body += "<CHECKNUM>" + e.checkNumber.str();
+        body += "<NAME>" + Upper(e.comment.str()) + " #" + std::to_string(rng() % 9000 + 1000) +
+                "</STMTTRN>\n";
+    });
+    return "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
+           "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
+           "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1"
+           "<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n" +
+           body +
+           "</BANKTRANLIST><LEDGERBAL><BALAMT>1000.00<DTASOF>20260101</LEDGERBAL></STMTRS>"
+           "</STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+}
+
+Fixture& TheFixture() {
+    static Fixture* made = [] {
+        auto* f = new Fixture;
+        bench::MakeSyntheticAccount(f->entries, kEntries);
+        SortTheEntries(f->entries, SortChronological);
+        const auto folder = std::filesystem::temp_directory_path() / "corvane-bench";
+        std::filesystem::create_directories(folder);
+        f->statementPath = (folder / "statement-10000.ofx").string();
+        std::ofstream(f->statementPath, std::ios::binary) << StatementText(f->entries);
+        StatementReadResult read;
+        if (!ReadStatementFile(f->statementPath, {}, read) || read.statement.accounts.empty() ||
+            read.statement.accounts[0].lines.size() != static_cast<std::size_t>(kLines)) {
+            std::fprintf(stderr, "the statement could not be read: %s\n", read.error.c_str());
+            std::abort();
+        }
+        for (const std::string& key : ImportKeys(read.statement.accounts[0]))
+            f->known.importedKeys.insert(key);
+        return f;
+    }();
+    return *made;
+}
+
+StatementReadResult Read(const Fixture& f) {
+    StatementReadResult read;
+    if (!ReadStatementFile(f.statementPath, {}, read))
+        std::abort();
+    return read;
+}
+
+void BM_ReadStatementFile(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        StatementReadResult read = Read(f);
+        benchmark::DoNotOptimize(read.statement.accounts.data());
+    }
+}
+
+// What the user waits for between choosing the file and seeing the preview.
+void PreviewWith(benchmark::State& state, const AccountSideFile& side) {
+    Fixture& f = TheFixture();
+    ImportCounts counts;
+    for (auto _ : state) {
+        StatementReadResult read = Read(f);
+        ImportPreviewForm form(f.host, read.statement.accounts[0], read.statement.format, f.entries,
+                               125000, side);
+        counts = form.counts();
+        benchmark::DoNotOptimize(form.rows().data());
+    }
+    state.counters["add"] = counts.add;
+    state.counters["match"] = counts.match;
+    state.counters["review"] = counts.review;
+    state.counters["already"] = counts.alreadyImported;
+}
+
+void BM_FileToPreview(benchmark::State& state) {
+    PreviewWith(state, TheFixture().empty);
+}
+
+void BM_FileToPreviewAllKnown(benchmark::State& state) {
+    PreviewWith(state, TheFixture().known);
+}
+
+BENCHMARK(BM_ReadStatementFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileToPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileToPreviewAllKnown)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TheFixture(); // made before anything is timed
+    bench::RatioReporter reporter;
+    reporter.cpuTime = true;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ms = [&](const char* name) {
+        auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second / 1e6;
+    };
+    const double read = ms("BM_ReadStatementFile"), preview = ms("BM_FileToPreview"),
+                 known = ms("BM_FileToPreviewAllKnown");
+    std::printf("\n%d statement lines against %d entries (CPU time)\n", kLines, kEntries);
+    std::printf("%-52s %8.1f ms\n", "reading the statement file (baseline)", read);
+    std::printf("%-52s %8.1f ms\n", "file to preview rows", preview);
+    std::printf("%-52s %8.1f ms\n", "file to preview rows, every line known", known);
+    bench::PrintRatio("file to preview / reading alone", preview, read);
+    bench::PrintRatio("file to preview, every line known / reading alone", known, read);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// The character sets statements come in. Everything is turned into UTF-8 first and into the
+// account's 8-bit set only where a text is kept.
+enum class TextEncoding { Utf8, Windows1252, Latin1, Utf16Le, Utf16Be };
+
+// How long a statement text may get before it is kept: far more than any field of the
+// account, so that cutting is the importer's choice, but bounded whatever the file holds.
+inline constexpr std::size_t kStatementTextLimit = 255;
+
+// The encoding a name stands for ("1252", "windows-1252", "ISO-8859-1", "8859-1", "latin1",
+// "UTF-8", "utf8", "USASCII", ...); false when the name is not one of them.
+bool EncodingFromName(std::string_view name, TextEncoding& encoding);
+// "UTF-8", "Windows-1252", "ISO-8859-1", "UTF-16LE", "UTF-16BE".
+const char* EncodingName(TextEncoding encoding);
+
+bool IsValidUtf8(std::string_view bytes);
+bool IsAscii(std::string_view bytes);
+
+// The byte-order mark at the start of bytes, if any: its encoding and its length (0 for none).
+std::size_t ByteOrderMark(std::string_view bytes, TextEncoding& encoding);
+
+// Bytes in an encoding as UTF-8. Bytes that are not valid in it become U+FFFD (which later
+// shows as "?"); a byte-order mark at the start is dropped. Latin-1 reads 0x80-0x9F as
+// Windows-1252 does, as browsers do: files that say Latin-1 are written in 1252 in practice,
+// and the C1 controls those bytes would otherwise be never occur in real text.
+std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
+
+// A file that starts with a UTF-16 byte-order mark, as UTF-8 in utf8 (true); false, and utf8
+// untouched, for any other file. The readers take UTF-16 files (Excel's "Unicode text") this
+// way and everything else as bytes.
+bool Utf16ToUtf8(std::string_view bytes, std::string& utf8);
+
+// The encoding to read a file in when it says (or is assumed to be in) declared: text that
+// is valid UTF-8 and not plain ASCII is UTF-8 whatever the file says (banks that write UTF-8
+// under a 1252 header are common; 1252 text almost never forms valid UTF-8), and text that
+// says UTF-8 but is not valid UTF-8 is Windows-1252.
+TextEncoding EffectiveEncoding(std::string_view bytes, TextEncoding declared);
+
+// Replaces the character references of SGML/XML text with their characters: &amp; &lt; &gt;
+// &quot; &apos; &nbsp; &#NNN; &#xHH;. Anything else that starts with '&' stays as written (a
+// bare "AT&T" is common in SGML files). References to 128-159 are read as Windows-1252, as
+// browsers do; a reference to no character becomes U+FFFD.
+std::string DecodeEntities(std::string_view utf8);
+
+// A statement's text as the account keeps it: UTF-8 in, 8-bit (Windows-1252) out. Characters
+// without an 8-bit byte become '?', line breaks, tabs and the other blanks become spaces,
+// control characters are dropped, runs of blanks become one space, and the ends are trimmed.
+// The result is at most kStatementTextLimit bytes.
+std::string StatementText(std::string_view utf8);
+
+// An 8-bit text cut to at most length bytes, without the blanks the cut leaves at the end;
+// what the importer does to fit a text into a field of the account.
+std::string FitStatementText(std::string_view ansi, std::size_t length);
+
+// Appends the UTF-8 form of a character.
+void AppendUtf8(std::string& out, char32_t u);
+// The character of UTF-8 text at pos, advancing pos; U+FFFD (one byte passed) where the bytes
+// are not UTF-8.
+char32_t NextUtf8(std::string_view text, std::size_t& pos);
+// The same for text that may be UTF-8 or 8-bit: a byte that does not start valid UTF-8 is
+// read as Windows-1252.
+char32_t NextTextChar(std::string_view text, std::size_t& pos);
+
+} // namespace corvane
