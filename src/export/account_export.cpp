@@ -111,32 +111,50 @@ EntryDate DateOf(const Entry& e) {
 // (as the chronological register shows them). Entries that no sort can tell apart keep the
 // list's order among themselves: the sort keeps equal entries in the order it found them.
 LargeArray<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startingBalance) {
-    LargeArray<Cents> after(static_cast<std::size_t>(entries.count()));
+    // One walk takes what the balances need from each entry: a list in another order lies
+    // scattered in memory, and every walk over it waits for each entry in turn.
+    struct Dated {
+        EntryDate date;
+        std::uint32_t place;
+        Cents effect;
+        const Entry* entry;
+    };
+    const auto n = static_cast<std::size_t>(entries.count());
+    LargeArray<Dated> order(n);
+    LargeArray<Cents> after(n);
     ChronologicalCheck check;
-    entries.forEach([&check](const Entry& e) { check.next(e); });
-    Cents balance = startingBalance;
-    if (check.inOrder()) {
-        std::size_t place = 0;
-        entries.forEach([&](const Entry& e) {
-            balance = AddCents(balance, EntryEffect(e));
-            after[place++] = balance;
-        });
-        return after;
-    }
-    // A copy in date order, each entry carrying its place in the list where the selection
-    // flag would be (no sort looks at it).
-    DLL<Entry> byDate;
-    std::int32_t place = 0;
+    std::uint32_t place = 0;
     entries.forEach([&](const Entry& e) {
-        Entry copy = e;
-        copy.selected = place++;
-        byDate.Insert(byDate.count(), copy);
+        check.next(e);
+        order[place] = Dated{DateOf(e), place, EntryEffect(e), &e};
+        ++place;
     });
-    SortTheEntries(byDate, SortChronological);
-    byDate.forEach([&](const Entry& e) {
-        balance = AddCents(balance, EntryEffect(e));
-        after[static_cast<std::size_t>(e.selected)] = balance;
-    });
+    if (!check.inOrder()) {
+        // Date order is the dates first (as numbers), then the rest of the chronological
+        // order within a day: sorted by date and place in the list, only the entries of one
+        // day are compared in full. Equal entries keep the list's order.
+        auto dayOf = [](const Dated& d) {
+            return std::tuple<int, int, int>(d.date.year, d.date.month, d.date.day);
+        };
+        std::sort(order.begin(), order.end(), [&dayOf](const Dated& a, const Dated& b) {
+            return dayOf(a) != dayOf(b) ? dayOf(a) < dayOf(b) : a.place < b.place;
+        });
+        for (Dated* day = order.begin(); day != order.end();) {
+            Dated* next = day + 1;
+            while (next != order.end() && dayOf(*next) == dayOf(*day))
+                ++next;
+            if (next - day > 1)
+                std::stable_sort(day, next, [](const Dated& a, const Dated& b) {
+                    return EntryBefore(*a.entry, *b.entry, SortChronological);
+                });
+            day = next;
+        }
+    }
+    Cents balance = startingBalance;
+    for (const Dated& d : order) {
+        balance = AddCents(balance, d.effect);
+        after[d.place] = balance;
+    }
     return after;
 }
 
