@@ -217,13 +217,21 @@ public:
         }
     }
     // A CSV field: quoted when it holds a comma or a quote (control characters go out as
-    // spaces, so nothing else needs it), quotes doubled.
+    // spaces, so nothing else needs it), quotes doubled. A text that a spreadsheet would take
+    // for a formula (=, +, - or @ first: a payee from a bank statement could run one) gets an
+    // apostrophe in front, which spreadsheets show as it is and never evaluate.
     void csvText(std::string_view ansi) {
+        const bool formula =
+            !ansi.empty() && std::string_view("=+-@").find(ansi[0]) != std::string_view::npos;
         if (ansi.find_first_of(",\"") == std::string_view::npos) {
+            if (formula)
+                put('\'');
             utf8(ansi);
             return;
         }
         put('"');
+        if (formula)
+            put('\'');
         for (char c : ansi) {
             if (c == '"')
                 put('"');
