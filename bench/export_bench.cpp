@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -41,8 +42,9 @@ DLL<Entry>& Account(std::int64_t n, int order) {
     return *slot;
 }
 
+// range(0): entries; range(1): the register's order (the save writes the entries in it).
 void BM_SaveAccount(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0), SortChronological);
+    DLL<Entry>& entries = Account(state.range(0), static_cast<int>(state.range(1)));
     const std::string path = (Folder() / "account.cor").string();
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteAccountFile(path, entries, 125000, "", 0));
@@ -57,16 +59,35 @@ void BM_Export(benchmark::State& state) {
         (Folder() / (std::string("export.") + ExportExtension(format))).string();
     const ExportSource source{entries, 125000, "Checking.cor"};
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteExportFile(path, ExportBytes(format, source)));
+        benchmark::DoNotOptimize(WriteExportFile(path, ExportTextOf(format, source).view()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// Keeps the least time of the repetitions of each run: what the machine can do when nothing
+// else gets in the way.
+class LeastTimeReporter : public bench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        const std::map<std::string, double> before = times;
+        bench::RatioReporter::ReportRuns(runs);
+        for (auto& [name, time] : times)
+            if (auto old = before.find(name); old != before.end())
+                time = std::min(time, old->second);
+    }
+};
 
 constexpr std::int64_t kSizes[] = {100'000, 1'000'000};
 constexpr int kOrders[] = {SortChronological, SortByComments};
 
 } // namespace
 
-BENCHMARK(BM_SaveAccount)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAccount)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (std::int64_t n : kSizes)
+            for (int order : kOrders)
+                b->Args({n, order});
+    })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (std::int64_t n : kSizes)
@@ -78,9 +99,17 @@ BENCHMARK(BM_Export)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
+    // Wall clock: the time a user waits, disk included; CPU time beside it, steadier on a
+    // shared machine (--cpu). With --benchmark_repetitions the least of each is compared.
+    bool cpu = false;
+    for (int i = 1; i < argc; ++i)
+        cpu = cpu || std::string(argv[i]) == "--cpu";
+    LeastTimeReporter reporter;
+    reporter.cpuTime = cpu;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nExport time / save time, wall clock, from this run (at most 1.5):\n");
+    std::printf("\nExport time / save time of the same entries in the same order, %s, from this "
+                "run (at most 1.5):\n",
+                cpu ? "CPU time" : "wall clock");
     const char* names[] = {"CSV", "QIF", "ledger"};
     for (std::int64_t n : kSizes)
         for (int format = 0; format < 3; ++format)
@@ -91,9 +120,10 @@ int main(int argc, char** argv) {
                 const std::string label =
                     std::string(names[format]) + ", " + std::to_string(n) + " entries, " +
                     (order == SortChronological ? "chronological" : "sorted by comments");
-                if (found != reporter.times.end())
-                    bench::PrintRatio(label.c_str(), found->second,
-                                      reporter.at("BM_SaveAccount", n));
+                const auto save = reporter.times.find("BM_SaveAccount/" + std::to_string(n) + "/" +
+                                                      std::to_string(order));
+                if (found != reporter.times.end() && save != reporter.times.end())
+                    bench::PrintRatio(label.c_str(), found->second, save->second);
             }
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());

@@ -6,13 +6,20 @@
 #include "export/account_export.h"
 #include "export/export_file.h"
 #include "model/account_file.h"
+#include "model/account_lock.h"
+#include "model/atomic_file.h"
 #include "model/file_identity.h"
 #include "model/scramble.h"
 #include "model/sort.h"
 #include "model/text_stream.h"
 #include "platform/ansi_text.h"
+#include "statement/account_side_file.h"
+#include "statement/import_preview_form.h"
+#include "statement/statement_load.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -120,13 +127,15 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
     if (options.sortMode != SortChronological)
         SortTheEntries(account.entries, options.sortMode);
     const CalendarDate today = host.today();
-    const std::string bytes = ExportBytes(
+    const ExportText text = ExportTextOf(
         *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
                                             EntryDate{today.year, today.month, today.day}});
+    const std::string_view bytes = text.view();
     if (target.empty() || target == "-") {
-        Output out;
-        out.write(bytes);
-        return Finish(out, "standard output");
+        if (WriteAll(STDOUT_FILENO, bytes))
+            return ExitDone;
+        PrintError("standard output", FileNameToAnsi(std::strerror(errno)));
+        return ExitError;
     }
     if (!WriteExportFile(target, bytes)) {
         PrintError(target, "could not write the export; nothing was written");
@@ -187,16 +196,176 @@ int CheckCommand(const CliOptions& options, CliHost& host) {
     return report.unreadLines > 0 ? ExitError : written;
 }
 
+// The program's data folder, where remembered CSV profiles live: the launcher's (CORVANE_DATA,
+// else ~/Corvane), followed by "/".
+std::string DataFolder() {
+    if (const char* data = std::getenv("CORVANE_DATA"); data && *data)
+        return std::string(data) + "/";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Corvane/";
+}
+
+std::string FileTitle(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The preview as a table: what the import does with each line of the statement.
+void PrintPreview(Output& out, const ImportPreviewForm& form) {
+    struct Cells {
+        std::string date, amount, check, payee, decision, detail;
+    };
+    std::vector<Cells> rows;
+    rows.push_back({"Date", "Amount", "Check", "Payee", "Decision", "Detail"});
+    for (std::size_t i = 0; i < form.rows().size(); ++i) {
+        const ImportRow& row = form.rows()[i];
+        rows.push_back({ImportPreviewForm::DateText(row.line.date),
+                        ImportPreviewForm::AmountText(row.line.amount), row.line.checkNumber,
+                        row.line.payee.empty() ? row.line.memo : row.line.payee,
+                        DecisionText(row.decision), form.detailText(i)});
+    }
+    std::size_t w[5] = {};
+    for (const Cells& c : rows) {
+        const std::string* cells[5] = {&c.date, &c.amount, &c.check, &c.payee, &c.decision};
+        for (int k = 0; k < 5; ++k)
+            w[k] = std::max(w[k], cells[k]->size());
+    }
+    for (const Cells& c : rows) {
+        std::string line;
+        const std::string* cells[5] = {&c.date, &c.amount, &c.check, &c.payee, &c.decision};
+        for (int k = 0; k < 5; ++k) {
+            if (k == 1)
+                line.append(w[k] - cells[k]->size(), ' '); // amounts to the right
+            AppendUtf8(line, *cells[k]);
+            if (k != 1)
+                line.append(w[k] - cells[k]->size(), ' ');
+            line += "  ";
+        }
+        AppendUtf8(line, c.detail);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out.write(line + "\n");
+    }
+    const ImportCounts n = form.counts();
+    out.write("Add " + std::to_string(n.add) + ", match " + std::to_string(n.match) + ", review " +
+              std::to_string(n.review) + ", skip " + std::to_string(n.skip) +
+              ", already imported " + std::to_string(n.alreadyImported) + ", errors " +
+              std::to_string(n.error) + "\n");
+    out.write(Utf8Of(form.balanceText()) + "\n");
+}
+
+int ImportCommand(const CliOptions& options, CliHost& host) {
+    const std::string& path = options.files[0];
+    const std::string& statementPath = options.files[1];
+    host.setSubject(path);
+    if (!CanOpen(path))
+        return ExitError;
+    // The same lock as the program's: an account that a running copy has open is left alone.
+    AccountLock lock;
+    if (!options.dryRun) {
+        LockHolder holder;
+        if (lock.acquire(path, &holder) == AccountLock::Result::HeldByOther) {
+            PrintError(path, FileNameToAnsi(FileTitle(path)) +
+                                 " is in use by another copy of Corvane (" +
+                                 DescribeHolder(holder) + ").  Nothing was imported.");
+            return ExitError;
+        }
+    }
+    const FileIdentity before = TakeFileIdentity(path);
+    Account account;
+    if (!ReadAccount(options, host, account))
+        return ExitError;
+    SideFileRead side = ReadSideFile(path);
+    if (!side.problem.empty())
+        PrintError(path + std::string(kSideFileSuffix),
+                   "warning: the list of lines imported before could not be read (" + side.problem +
+                       "); lines imported before may be offered again");
+
+    StatementLoadOptions load;
+    load.profileName = options.profile;
+    load.dateOrder = options.dateOrder;
+    load.account = options.statementAccount;
+    StatementLoadResult statement = LoadStatementWithoutAsking(statementPath, DataFolder(), load);
+    if (!statement.error.empty() || statement.statement.accounts.empty()) {
+        PrintError(statementPath,
+                   statement.error.empty() ? "no account in this statement" : statement.error);
+        return ExitError;
+    }
+    ImportPreviewForm form(host, statement.statement.accounts.front(), statement.statement.format,
+                           account.entries, account.startingBalance, side.side);
+    form.setShowAlreadyImported(true);
+    const int toReview = form.counts().review;
+    if (toReview > 0 && options.review == "add") {
+        for (std::size_t i = 0; i < form.rows().size(); ++i)
+            if (form.rows()[i].decision == ImportDecision::Review)
+                form.chooseAdd(i);
+    }
+    Output out;
+    PrintPreview(out, form);
+    if (!out.flush())
+        return Finish(out, "standard output");
+    if (toReview > 0 && options.review == "fail") {
+        PrintError(statementPath, std::to_string(toReview) +
+                                      (toReview == 1 ? " line needs" : " lines need") +
+                                      " review: nothing was imported (--review skip leaves "
+                                      "them out, --review add adds them)");
+        return ExitNeedsReview;
+    }
+    form.ok();
+    const ImportChanges& changes = form.changes();
+    if (options.dryRun || changes.empty())
+        return ExitDone;
+
+    // As the program applies an accepted preview: matched entries become cleared, the new
+    // ones are added, and the lines and the statement balance are remembered.
+    std::size_t next = 0;
+    std::int32_t position = 0;
+    account.entries.forEachMutable([&](Entry& e) {
+        ++position;
+        if (next < changes.matched.size() && changes.matched[next] == position) {
+            ++next;
+            e.cleared = 1;
+        }
+    });
+    for (const Entry& e : changes.added) {
+        Entry added = e;
+        added.selected = 0;
+        account.entries.Insert(account.entries.count(), added);
+    }
+    for (const std::string& key : changes.keys)
+        side.side.importedKeys.insert(key);
+    if (changes.lastStatement)
+        side.side.lastStatement = changes.lastStatement;
+    SortTheEntries(account.entries, SortChronological);
+
+    // Saved only over the file as it was read.
+    if (!(TakeFileIdentity(path) == before)) {
+        PrintError(path, "was changed by another program while the statement was imported; "
+                         "nothing was imported");
+        return ExitError;
+    }
+    if (!WriteAccountFile(path, account.entries, account.startingBalance, account.password,
+                          account.hasPassword)) {
+        PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
+                             "; nothing was imported");
+        return ExitError;
+    }
+    if (!WriteSideFile(path, side.side))
+        PrintError(path + std::string(kSideFileSuffix),
+                   "warning: the account was saved, but the list of statement lines imported "
+                   "into it could not be written; the next import may offer those lines again "
+                   "and matches them against the register");
+    return ExitDone;
+}
+
 struct CommandRow {
     const char* name;
     int (*run)(const CliOptions&, CliHost&);
 };
 
 constexpr CommandRow kCommands[] = {
-    {"register", RegisterCommand},
-    {"balance", BalanceCommand},
-    {"export", ExportCommand},
-    {"check", CheckCommand},
+    {"register", RegisterCommand}, {"balance", BalanceCommand}, {"export", ExportCommand},
+    {"check", CheckCommand},       {"import", ImportCommand},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace corvane {
 
 // Runs one command of the command line; returns its exit code. Each command is one function
-// in a table, so that a new one (an import of bank statements) is one more row.
+// in a table.
 int RunCommand(const CliOptions& options, CliHost& host);
 
 // The lines of an account file that its reader could not read, with their 1-based numbers,

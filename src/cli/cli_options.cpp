@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "model/money.h"
+#include "statement/statement_load.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,9 @@ const std::vector<CommandInfo>& Commands() {
         {"balance", 1, {"--password-file"}},
         {"export", 1, {"--format", "-o", "--sort", "--password-file"}},
         {"check", 1, {"--password-file"}},
+        {"import",
+         2,
+         {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file"}},
     };
     return commands;
 }
@@ -121,8 +125,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 6> known = {"--from",   "--to", "--sort",
-                                                         "--format", "-o",   "--password-file"};
+        static const std::array<const char*, 11> known = {
+            "--from",    "--to",      "--sort",   "--format",     "-o",       "--password-file",
+            "--dry-run", "--profile", "--review", "--date-order", "--account"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -135,6 +140,14 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             command->options.end()) {
             error = options.command + " takes no " + arg;
             return std::nullopt;
+        }
+        if (arg == "--dry-run") {
+            if (hasValue) {
+                error = "--dry-run takes no value";
+                return std::nullopt;
+            }
+            options.dryRun = true;
+            continue;
         }
         if (!hasValue) {
             if (i + 1 >= args.size()) {
@@ -184,6 +197,22 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             options.outputFile = value;
         } else if (arg == "--password-file") {
             options.passwordFile = value;
+        } else if (arg == "--profile") {
+            options.profile = value;
+        } else if (arg == "--review") {
+            if (value != "fail" && value != "skip" && value != "add") {
+                error = "--review takes fail, skip or add, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.review = value;
+        } else if (arg == "--date-order") {
+            if (!DateOrderFromOption(value, options.dateOrder)) {
+                error =
+                    "--date-order takes month-first, day-first or year-first, not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--account") {
+            options.statementAccount = value;
         }
     }
     if (options.help || options.version)
@@ -193,8 +222,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
     }
     if (options.files.size() != command->files) {
-        error = options.files.empty() ? options.command + " needs an account file"
-                                      : options.command + " takes one account file";
+        if (options.files.empty())
+            error = options.command + " needs an account file";
+        else if (command->files == 2)
+            error = options.command + " needs an account file and a statement file";
+        else
+            error = options.command + " takes one account file";
         return std::nullopt;
     }
     if (options.command == "export" && !options.exportFormat) {
@@ -217,6 +250,13 @@ const char* UsageText() {
            "                   every entry as CSV, QIF or a ledger journal (to standard\n"
            "                   output unless -o names a file)\n"
            "  check ACCOUNT    reads the account and names every line it cannot read\n"
+           "  import ACCOUNT STATEMENT [--dry-run] [--profile NAME] [--review fail|skip|add]\n"
+           "                   [--date-order month-first|day-first|year-first] [--account ID]\n"
+           "                   imports a bank statement (OFX/QFX, QIF or CSV) as the\n"
+           "                   program's Import Statement does, prints the preview and saves\n"
+           "                   the account (not with --dry-run); lines that may or may not\n"
+           "                   be in the register already fail the import (exit code 3)\n"
+           "                   unless --review skip or --review add says what to do\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"
@@ -227,7 +267,8 @@ const char* UsageText() {
            "                          line; without it the password is asked on the terminal\n"
            "  -h, --help              this help;  --version  the version\n"
            "\n"
-           "Exit codes: 0 done, 1 error (nothing was changed), 2 wrong command line.\n";
+           "Exit codes: 0 done, 1 error (nothing was changed), 2 wrong command line,\n"
+           "3 an import has lines to review and --review fail (the default).\n";
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "export/account_export.h"
 #include "export/export_text.h"
 #include "model/sort.h"
+#include "statement/statement_dates.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ struct CliOptions {
     std::optional<ExportFormat> exportFormat;
     std::string outputFile;   // -o
     std::string passwordFile; // --password-file
+    // import: the statement is files[1].
+    bool dryRun = false;
+    std::string profile;         // a remembered CSV profile by name
+    std::string review = "fail"; // what becomes of lines to review: fail, skip or add
+    DateOrder dateOrder = DateOrder::Unknown;
+    std::string statementAccount; // which account of a statement with several
     // Kept for the commands that take them; the others refuse them.
     std::vector<std::string> given; // the options given, by their long names
 };

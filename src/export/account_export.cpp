@@ -3,8 +3,10 @@
 #include "model/sort.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -108,52 +110,91 @@ EntryDate DateOf(const Entry& e) {
 // The balance after each entry, by its place in the list, taking the entries in date order
 // (as the chronological register shows them). Entries that no sort can tell apart keep the
 // list's order among themselves: the sort keeps equal entries in the order it found them.
-std::vector<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startingBalance) {
-    std::vector<Cents> after(static_cast<std::size_t>(entries.count()));
+LargeArray<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startingBalance) {
+    // One walk takes what the balances need from each entry: a list in another order lies
+    // scattered in memory, and every walk over it waits for each entry in turn.
+    struct Dated {
+        EntryDate date;
+        std::uint32_t place;
+        Cents effect;
+        const Entry* entry;
+    };
+    const auto n = static_cast<std::size_t>(entries.count());
+    LargeArray<Dated> order(n);
+    LargeArray<Cents> after(n);
     ChronologicalCheck check;
-    entries.forEach([&check](const Entry& e) { check.next(e); });
-    Cents balance = startingBalance;
-    if (check.inOrder()) {
-        std::size_t place = 0;
-        entries.forEach([&](const Entry& e) {
-            balance = AddCents(balance, EntryEffect(e));
-            after[place++] = balance;
-        });
-        return after;
-    }
-    // A copy in date order, each entry carrying its place in the list where the selection
-    // flag would be (no sort looks at it).
-    DLL<Entry> byDate;
-    std::int32_t place = 0;
+    std::uint32_t place = 0;
     entries.forEach([&](const Entry& e) {
-        Entry copy = e;
-        copy.selected = place++;
-        byDate.Insert(byDate.count(), copy);
+        check.next(e);
+        order[place] = Dated{DateOf(e), place, EntryEffect(e), &e};
+        ++place;
     });
-    SortTheEntries(byDate, SortChronological);
-    byDate.forEach([&](const Entry& e) {
-        balance = AddCents(balance, EntryEffect(e));
-        after[static_cast<std::size_t>(e.selected)] = balance;
-    });
+    if (!check.inOrder()) {
+        // Date order is the dates first (as numbers), then the rest of the chronological
+        // order within a day: sorted by date and place in the list, only the entries of one
+        // day are compared in full. Equal entries keep the list's order.
+        auto dayOf = [](const Dated& d) {
+            return std::tuple<int, int, int>(d.date.year, d.date.month, d.date.day);
+        };
+        std::sort(order.begin(), order.end(), [&dayOf](const Dated& a, const Dated& b) {
+            return dayOf(a) != dayOf(b) ? dayOf(a) < dayOf(b) : a.place < b.place;
+        });
+        for (Dated* day = order.begin(); day != order.end();) {
+            Dated* next = day + 1;
+            while (next != order.end() && dayOf(*next) == dayOf(*day))
+                ++next;
+            if (next - day > 1)
+                std::stable_sort(day, next, [](const Dated& a, const Dated& b) {
+                    return EntryBefore(*a.entry, *b.entry, SortChronological);
+                });
+            day = next;
+        }
+    }
+    Cents balance = startingBalance;
+    for (const Dated& d : order) {
+        balance = AddCents(balance, d.effect);
+        after[d.place] = balance;
+    }
     return after;
 }
 
-// A record is built in one small buffer and appended whole: far cheaper than appending its
-// pieces one at a time. No record of any format comes near its size.
+// Writes straight into the export's text, which is made large enough for the next record before
+// each one (no record of any format comes near kRecordRoom), and cut to what was written at
+// the end: far cheaper than appending each piece of a million records on its own.
 class Record {
 public:
+    static constexpr std::size_t kRecordRoom = 1024;
+
+    Record(ExportText& out, std::size_t expected) : m_out(out) {
+        m_out.memory = LargeArray<char>(std::max(expected, kRecordRoom));
+        m_end = m_out.memory.data();
+    }
+    // Room for one more record.
+    void next() {
+        const auto used = static_cast<std::size_t>(m_end - m_out.memory.data());
+        if (m_out.memory.size() - used < kRecordRoom) {
+            LargeArray<char> larger(
+                std::max(m_out.memory.size() + m_out.memory.size() / 2, used + kRecordRoom));
+            std::memcpy(larger.data(), m_out.memory.data(), used);
+            m_out.memory = std::move(larger);
+            m_end = m_out.memory.data() + used;
+        }
+    }
+    void finish() { m_out.size = static_cast<std::size_t>(m_end - m_out.memory.data()); }
+
     void put(char c) { *m_end++ = c; }
     void put(std::string_view text) {
         std::memcpy(m_end, text.data(), text.size());
         m_end += text.size();
     }
-    void number(std::int64_t value, int width = 1) { m_end += WriteNumber(m_end, value, width); }
+    void number(std::int64_t value) { m_end = std::to_chars(m_end, m_end + 24, value).ptr; }
+    void number(std::int64_t value, int width) { m_end += WriteNumber(m_end, value, width); }
     void decimal(Cents cents) {
         const std::uint64_t magnitude =
             cents < 0 ? ~static_cast<std::uint64_t>(cents) + 1 : static_cast<std::uint64_t>(cents);
         if (cents < 0)
             put('-');
-        number(static_cast<std::int64_t>(magnitude / 100));
+        m_end = std::to_chars(m_end, m_end + 24, magnitude / 100).ptr;
         put('.');
         put(static_cast<char>('0' + magnitude % 100 / 10));
         put(static_cast<char>('0' + magnitude % 10));
@@ -169,23 +210,28 @@ public:
     void utf8(std::string_view ansi) {
         for (char c : ansi) {
             const auto b = static_cast<unsigned char>(c);
-            if (b >= 0x20 && b < 0x7F) {
-                put(c);
-            } else {
-                char bytes[4];
-                const std::size_t n = Utf8Char(c, bytes);
-                put(std::string_view(bytes, n));
-            }
+            if (b >= 0x20 && b < 0x7F)
+                *m_end++ = c;
+            else
+                m_end += Utf8Char(c, m_end);
         }
     }
     // A CSV field: quoted when it holds a comma or a quote (control characters go out as
-    // spaces, so nothing else needs it), quotes doubled.
+    // spaces, so nothing else needs it), quotes doubled. A text that a spreadsheet would take
+    // for a formula (=, +, - or @ first: a payee from a bank statement could run one) gets an
+    // apostrophe in front, which spreadsheets show as it is and never evaluate.
     void csvText(std::string_view ansi) {
+        const bool formula =
+            !ansi.empty() && std::string_view("=+-@").find(ansi[0]) != std::string_view::npos;
         if (ansi.find_first_of(",\"") == std::string_view::npos) {
+            if (formula)
+                put('\'');
             utf8(ansi);
             return;
         }
         put('"');
+        if (formula)
+            put('\'');
         for (char c : ansi) {
             if (c == '"')
                 put('"');
@@ -193,28 +239,20 @@ public:
         }
         put('"');
     }
-    std::string_view text() const { return std::string_view(m_buffer, m_end - m_buffer); }
-    void appendTo(std::string& out) {
-        out.append(m_buffer, static_cast<std::size_t>(m_end - m_buffer));
-        m_end = m_buffer;
-    }
 
 private:
-    char m_buffer[1024];
-    char* m_end = m_buffer;
+    ExportText& m_out;
+    char* m_end = nullptr;
 };
 
-} // namespace
-
-std::string ExportCsv(const ExportSource& source) {
+void WriteCsv(const ExportSource& source, ExportText& out) {
     const DLL<Entry>& entries = source.entries;
-    const std::vector<Cents> balances = ChronologicalBalances(entries, source.startingBalance);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 72 + 64);
-    out += "Date,Check,Type,Comment,Debit,Credit,Amount,Cleared,Balance\r\n";
+    const LargeArray<Cents> balances = ChronologicalBalances(entries, source.startingBalance);
+    Record r(out, static_cast<std::size_t>(entries.count()) * 72);
+    r.put("Date,Check,Type,Comment,Debit,Credit,Amount,Cleared,Balance\r\n");
     std::size_t place = 0;
-    Record r;
     entries.forEach([&](const Entry& e) {
+        r.next();
         r.isoDate(DateOf(e));
         r.put(',');
         r.csvText(e.checkNumber.view());
@@ -234,18 +272,16 @@ std::string ExportCsv(const ExportSource& source) {
         r.put(e.cleared ? ",Yes," : ",No,");
         r.decimal(balances[place++]);
         r.put("\r\n");
-        r.appendTo(out);
     });
-    return out;
+    r.finish();
 }
 
-std::string ExportQif(const ExportSource& source) {
+void WriteQif(const ExportSource& source, ExportText& out) {
     const DLL<Entry>& entries = source.entries;
-    std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 48 + 16);
-    out += "!Type:Bank\n";
-    Record r;
+    Record r(out, static_cast<std::size_t>(entries.count()) * 44);
+    r.put("!Type:Bank\n");
     entries.forEach([&](const Entry& e) {
+        r.next();
         const EntryDate date = DateOf(e);
         r.put('D');
         r.number(date.month, 2);
@@ -274,12 +310,9 @@ std::string ExportQif(const ExportSource& source) {
         if (e.cleared)
             r.put("C*\n");
         r.put("^\n");
-        r.appendTo(out);
     });
-    return out;
+    r.finish();
 }
-
-namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -397,29 +430,31 @@ std::string LedgerAccountName(std::string_view fileName) {
     return "Assets:" + (clean.empty() ? std::string("Account") : clean);
 }
 
-std::string ExportLedger(const ExportSource& source) {
+namespace {
+
+void WriteLedger(const ExportSource& source, ExportText& out) {
     const DLL<Entry>& entries = source.entries;
-    std::string out;
-    out.reserve(static_cast<std::size_t>(entries.count()) * 96 + 256);
+    Record r(out, static_cast<std::size_t>(entries.count()) * 92);
     const std::string bank = LedgerAccountName(source.fileName);
-    Record r;
 
     // The opening balance comes first, on the date of the earliest entry, cleared: the
     // cleared balance starts from it too.
-    const Entry* earliest = nullptr;
-    entries.forEach([&earliest](const Entry& e) {
-        if (!earliest || EntryBefore(e, *earliest, SortChronological))
-            earliest = &e;
+    std::optional<EntryDate> earliest;
+    auto key = [](const EntryDate& d) { return std::tuple<int, int, int>(d.year, d.month, d.day); };
+    entries.forEach([&](const Entry& e) {
+        const EntryDate d = DateOf(e);
+        if (!earliest || key(d) < key(*earliest))
+            earliest = d;
     });
-    r.isoDate(CalendarDateOf(earliest ? DateOf(*earliest) : source.emptyAccountDate));
+    r.isoDate(CalendarDateOf(earliest.value_or(source.emptyAccountDate)));
     r.put(" * Opening Balance\n");
     Posting(r, bank, source.startingBalance);
     Posting(r, kOpeningAccount, -source.startingBalance);
     r.put('\n');
-    r.appendTo(out);
 
     std::string utf8;
     entries.forEach([&](const Entry& e) {
+        r.next();
         const EntryDate stored = DateOf(e);
         const EntryDate date = CalendarDateOf(stored);
         r.isoDate(date);
@@ -481,21 +516,42 @@ std::string ExportLedger(const ExportSource& source) {
             Posting(r, other, -effect);
         }
         r.put('\n');
-        r.appendTo(out);
     });
-    return out;
+    r.finish();
+}
+
+} // namespace
+
+ExportText ExportTextOf(ExportFormat format, const ExportSource& source) {
+    ExportText text;
+    switch (format) {
+    case ExportFormat::Csv:
+        WriteCsv(source, text);
+        break;
+    case ExportFormat::Qif:
+        WriteQif(source, text);
+        break;
+    case ExportFormat::Ledger:
+        WriteLedger(source, text);
+        break;
+    }
+    return text;
 }
 
 std::string ExportBytes(ExportFormat format, const ExportSource& source) {
-    switch (format) {
-    case ExportFormat::Csv:
-        return ExportCsv(source);
-    case ExportFormat::Qif:
-        return ExportQif(source);
-    case ExportFormat::Ledger:
-        break;
-    }
-    return ExportLedger(source);
+    return std::string(ExportTextOf(format, source).view());
+}
+
+std::string ExportCsv(const ExportSource& source) {
+    return ExportBytes(ExportFormat::Csv, source);
+}
+
+std::string ExportQif(const ExportSource& source) {
+    return ExportBytes(ExportFormat::Qif, source);
+}
+
+std::string ExportLedger(const ExportSource& source) {
+    return ExportBytes(ExportFormat::Ledger, source);
 }
 
 } // namespace corvane

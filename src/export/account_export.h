@@ -3,6 +3,7 @@
 #include "export/export_text.h"
 #include "model/dll.h"
 #include "model/entry.h"
+#include "model/large_memory.h"
 #include "model/money.h"
 
 #include <optional>
@@ -54,6 +55,15 @@ std::string ExportQif(const ExportSource& source);
 std::string ExportLedger(const ExportSource& source);
 
 std::string ExportBytes(ExportFormat format, const ExportSource& source);
+
+// The same text in memory taken for large blocks (see AllocateLarge): a million entries'
+// export is written without the page faults of as many small pages. For writing to a file.
+struct ExportText {
+    LargeArray<char> memory;
+    std::size_t size = 0;
+    std::string_view view() const { return std::string_view(memory.data(), size); }
+};
+ExportText ExportTextOf(ExportFormat format, const ExportSource& source);
 
 // The ledger account names: "Assets:" and the file name without ".cor", made safe; and the
 // other side of each type's postings ("Expenses:Checks", "Income:Deposits", ...).

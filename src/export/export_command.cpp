@@ -74,7 +74,7 @@ int ExportAccount(Host& host, const ExportRequest& request) {
     if (request.working)
         request.working(true);
     try {
-        written = WriteExportFile(choice->path, ExportBytes(*format, source));
+        written = WriteExportFile(choice->path, ExportTextOf(*format, source).view());
     } catch (const std::bad_alloc&) {
         written = false;
     }

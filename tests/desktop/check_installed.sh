@@ -11,6 +11,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 head -n 1 "$usr/bin/corvane" | grep -qx '#!/bin/sh' || fail "bin/corvane is not the launcher"
 [ -x "$usr/libexec/corvane/corvane" ] || fail "no program libexec/corvane/corvane"
 [ -f "$usr/share/doc/corvane/README.md" ] || fail "no README"
+[ -x "$usr/bin/corvane-cli" ] || fail "no bin/corvane-cli"
+"$usr/bin/corvane-cli" --version | grep -q '^corvane-cli ' || fail "corvane-cli does not run"
+for page in corvane corvane-cli; do
+    file=$usr/share/man/man1/$page.1.gz
+    [ -f "$file" ] || fail "no manual page $page.1.gz"
+    # groff must format it without a warning; the exit codes are documented.
+    warnings=$(zcat "$file" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) ||
+        fail "$page.1 does not format"
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+done
+zcat "$usr/share/man/man1/corvane-cli.1.gz" | grep -q '^\.SH EXIT STATUS' ||
+    fail "corvane-cli.1 documents no exit codes"
+grep -qx 'License: GPL-3.0-or-later' "$usr/share/doc/corvane/copyright" || fail "no copyright file"
 
 desktop=$usr/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
@@ -23,6 +36,8 @@ done
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 [ -f "$metainfo" ] || fail "no metainfo"
 appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "metainfo names no GPL-3.0-or-later"
 # The tree as a whole: the metainfo's desktop entry and icon must be there.
 appstreamcli validate-tree --no-net "$root" || fail "installed tree does not validate"
 

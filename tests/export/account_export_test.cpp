@@ -171,6 +171,30 @@ TEST(ExportCsv, EqualEntriesTakeTheirBalancesInTurn) {
     EXPECT_EQ(rows[3][8], "-2.00");
 }
 
+// Spreadsheets evaluate a cell that starts like a formula, even from CSV (LibreOffice turns
+// =1+1 into 2): such texts go out behind an apostrophe, which they show and never evaluate.
+TEST(ExportCsv, TextsThatLookLikeFormulasAreNeverEvaluated) {
+    struct Case {
+        const char* comment;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1 555", "'+1 555"},
+        {"-refund", "'-refund"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"=a,b", "\"'=a,b\""},
+        {"Rent = 500", "Rent = 500"},
+    };
+    for (const Case& c : cases) {
+        DLL<Entry> entries;
+        test::Fill(entries, {MakeEntry(Check, "=1", "1", "2", "2020", c.comment, "100")});
+        const std::string csv = ExportCsv(ExportSource{entries, 0, "a.cor"});
+        EXPECT_NE(csv.find(std::string(",'=1,Check,") + c.field + ",1.00,"), std::string::npos)
+            << csv;
+    }
+}
+
 TEST(ExportCsv, AnEmptyAccountIsTheHeaderAlone) {
     DLL<Entry> entries;
     EXPECT_EQ(ExportCsv(ExportSource{entries, 1000, "a.cor"}),

@@ -1,0 +1,238 @@
+// corvane-cli import driven as a process: the exports read back by the statement import, the
+// lock of a running copy, lines to review, a dry run and a protected account.
+#include "export/account_export.h"
+#include "model/account_file.h"
+#include "model/sort.h"
+#include "statement/account_side_file.h"
+#include "statement/csv_profiles.h"
+#include "support/lock_holder.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace corvane;
+using corvane::test::MakeEntry;
+using corvane::test::ReadBytes;
+using corvane::test::TempDir;
+using corvane::test::WriteBytes;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir.file("data"));
+        DLL<Entry> entries;
+        test::Fill(entries, {MakeEntry(Check, "1043", "6", "3", "2026", "Rent June", "123456", 1),
+                             MakeEntry(Deposit, "", "6", "5", "2026", "Paycheck", "250000"),
+                             MakeEntry(DebitCard, "", "6", "9", "2026", "Caf\xE9 du Coin", "450"),
+                             MakeEntry(Check, "1044", "6", "12", "2026", "Electric Co.", "8812")});
+        ASSERT_EQ(WriteAccountFile(source, entries, 10000, "", 0), 1);
+        WriteBytes(empty, "corvane\r\r\n10000\r\r\n");
+    }
+
+    Result run(const std::vector<std::string>& args) {
+        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::setenv("CORVANE_DATA", dir.file("data").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(CORVANE_CLI, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadBytes(outPath);
+        r.err = ReadBytes(errPath);
+        return r;
+    }
+
+    // The entries of an account, in date order.
+    static std::vector<Entry> Read(const std::string& path) {
+        DLL<Entry> entries;
+        Cents start = 0;
+        std::string password;
+        int flag = 0;
+        EXPECT_EQ(ParseAccountBytes(ReadBytes(path), entries, start, password, flag,
+                                    [](const std::string&) { return 1; }),
+                  1);
+        SortTheEntries(entries, SortChronological);
+        return test::ToVector(entries);
+    }
+
+    TempDir dir;
+    std::string source = dir.file("Checking.cor");
+    std::string empty = dir.file("New.cor");
+};
+
+} // namespace
+
+// A QIF export imported into an empty account gives the same dates, amounts, check numbers
+// and comments; imported again, every line is already there. (QIF dates are month first; the
+// import asks when a file's dates read both ways.)
+TEST_F(ImportTest, AQifExportReadsBackIntoAnEmptyAccount) {
+    const std::string qif = dir.file("Checking.qif");
+    ASSERT_EQ(run({"export", source, "--format", "qif", "-o", qif}).code, 0);
+    Result r = run({"import", empty, qif, "--date-order", "month-first"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Add 4, match 0, review 0, skip 0, already imported 0, errors 0"),
+              std::string::npos)
+        << r.out;
+    const std::vector<Entry> original = Read(source), imported = Read(empty);
+    ASSERT_EQ(imported.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(imported[i].month, original[i].month);
+        EXPECT_EQ(imported[i].day, original[i].day);
+        EXPECT_EQ(imported[i].year, original[i].year);
+        EXPECT_EQ(imported[i].amount, original[i].amount);
+        // The import keeps a missing check number as "none", as the entry dialog does.
+        EXPECT_EQ(imported[i].checkNumber, original[i].checkNumber.empty()
+                                               ? std::string_view("none")
+                                               : original[i].checkNumber.view());
+        EXPECT_EQ(imported[i].comment, original[i].comment);
+        EXPECT_EQ(EntryEffect(imported[i]), EntryEffect(original[i]));
+    }
+    EXPECT_TRUE(std::filesystem::exists(SideFilePath(empty)));
+    r = run({"import", empty, qif, "--date-order", "month-first"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Add 0, match 0, review 0, skip 0, already imported 4"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read(empty).size(), 4u);
+}
+
+// Into the account it came from, every line matches an entry and nothing is added.
+TEST_F(ImportTest, AnExportImportedIntoItsOwnAccountAddsNothing) {
+    const std::string qif = dir.file("Checking.qif");
+    ASSERT_EQ(run({"export", source, "--format", "qif", "-o", qif}).code, 0);
+    Result r = run({"import", source, qif, "--date-order", "month-first"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Add 0, match 4, review 0"), std::string::npos) << r.out;
+    const std::vector<Entry> after = Read(source);
+    ASSERT_EQ(after.size(), 4u);
+    for (const Entry& e : after)
+        EXPECT_EQ(e.cleared, 1); // the bank has seen them all
+}
+
+// The CSV export read with a remembered profile of its columns.
+TEST_F(ImportTest, ACsvExportReadsBackWithItsProfile) {
+    const std::string csv = dir.file("Checking.csv");
+    ASSERT_EQ(run({"export", source, "--format", "csv", "-o", csv}).code, 0);
+    CsvProfile profile;
+    profile.name = "corvane";
+    profile.mapping.dateColumn = 0;
+    profile.mapping.checkColumn = 1;
+    profile.mapping.payeeColumn = 3;
+    profile.mapping.amountColumn = 6;
+    profile.mapping.dateOrder = DateOrder::YearFirst;
+    profile.key = CsvProfileKey(ReadBytes(csv), profile.mapping);
+    CsvProfiles profiles;
+    profiles.remember(profile);
+    ASSERT_TRUE(profiles.save(dir.file("data") + "/"));
+    Result r = run({"import", empty, csv, "--profile", "corvane"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Entry> original = Read(source), imported = Read(empty);
+    ASSERT_EQ(imported.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(imported[i].amount, original[i].amount);
+        EXPECT_EQ(imported[i].comment, original[i].comment);
+        EXPECT_EQ(imported[i].checkNumber, original[i].checkNumber.empty()
+                                               ? std::string_view("none")
+                                               : original[i].checkNumber.view());
+        EXPECT_EQ(imported[i].day, original[i].day);
+        EXPECT_EQ(EntryEffect(imported[i]), EntryEffect(original[i]));
+    }
+}
+
+TEST_F(ImportTest, RefusesAnAccountThatARunningCopyHolds) {
+    const std::string qif = dir.file("Checking.qif");
+    ASSERT_EQ(run({"export", source, "--format", "qif", "-o", qif}).code, 0);
+    const std::string before = ReadBytes(empty);
+    test::LockHolderProcess holder(empty);
+    Result r = run({"import", empty, qif, "--date-order", "month-first"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("New.cor is in use by another copy of Corvane ("), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("). Nothing was imported."), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_EQ(ReadBytes(empty), before);
+    // A dry run only reads.
+    EXPECT_EQ(run({"import", empty, qif, "--dry-run", "--date-order", "month-first"}).code, 0);
+}
+
+// A line that may be an entry already: exit code 3 unless told what to do.
+TEST_F(ImportTest, LinesToReviewStopTheImportUnlessDecided) {
+    const std::string qif = dir.file("bank.qif");
+    // 44.00 out, two days after a card payment of 44.00 to someone else.
+    DLL<Entry> entries;
+    test::Fill(entries, {MakeEntry(DebitCard, "", "6", "20", "2026", "Hardware", "4400")});
+    ASSERT_EQ(WriteAccountFile(empty, entries, 0, "", 0), 1);
+    WriteBytes(qif, "!Type:Bank\nD06/22/2026\nT-44.00\nPGarden Centre\n^\n");
+    const std::string before = ReadBytes(empty);
+    Result r = run({"import", empty, qif, "--date-order", "month-first"});
+    EXPECT_EQ(r.code, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("Review"), std::string::npos);
+    EXPECT_NE(r.err.find("1 line needs review: nothing was imported"), std::string::npos);
+    EXPECT_EQ(ReadBytes(empty), before);
+
+    r = run({"import", empty, qif, "--review", "skip"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Read(empty).size(), 1u);
+    r = run({"import", empty, qif, "--review", "add", "--dry-run"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Read(empty).size(), 1u); // a dry run writes nothing
+    r = run({"import", empty, qif, "--review", "add"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Read(empty).size(), 2u);
+}
+
+TEST_F(ImportTest, AProtectedAccountStaysProtected) {
+    DLL<Entry> entries;
+    ASSERT_EQ(WriteAccountFile(empty, entries, 0, "Secret9", 1), 1);
+    const std::string pw = dir.file("pw"), qif = dir.file("Checking.qif");
+    WriteBytes(pw, "Secret9\n");
+    ASSERT_EQ(run({"export", source, "--format", "qif", "-o", qif}).code, 0);
+    EXPECT_EQ(run({"import", empty, qif, "--date-order", "month-first"}).code,
+              1); // no terminal, no password file
+    Result r = run({"import", empty, qif, "--password-file", pw, "--date-order", "month-first"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = ReadBytes(empty);
+    EXPECT_TRUE(bytes.starts_with("corvanep\r\r\n"));
+    EXPECT_EQ(bytes.find("Rent"), std::string::npos);
+    EXPECT_EQ(Read(empty).size(), 4u);
+}
+
+TEST_F(ImportTest, StatementsThatCannotBeReadChangeNothing) {
+    const std::string before = ReadBytes(source);
+    WriteBytes(dir.file("picture.qif"), std::string("\x89PNG\r\n\x1a\n", 8));
+    for (const std::string& statement :
+         {dir.file("missing.ofx"), dir.file("picture.qif"), dir.path().string()}) {
+        Result r = run({"import", source, statement});
+        EXPECT_EQ(r.code, 1) << statement;
+        EXPECT_TRUE(r.err.starts_with("corvane-cli: " + statement + ": ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(ReadBytes(source), before);
+    }
+    EXPECT_EQ(run({"import", source}).code, 2);
+    EXPECT_EQ(run({"import", source, "a.qif", "--review", "maybe"}).code, 2);
+}
