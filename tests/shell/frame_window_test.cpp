@@ -297,7 +297,7 @@ TEST_F(FrameTest, SaveAsEntersTheNewNameInRecentFiles) {
     EXPECT_EQ(frame->accountWindows().back()->windowTitle(), "copy.cor");
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(host.fileRequests.back().promptOverwrite);
-    EXPECT_EQ(fileMenuLabels()[12], QString::fromStdString(copy)); // after Print and a separator
+    EXPECT_EQ(fileMenuLabels()[14], QString::fromStdString(copy)); // after Print and a separator
 }
 
 TEST_F(FrameTest, TooltipOfAnUnknownButton) {
