@@ -18,19 +18,6 @@ class CommentList;
 class Host;
 struct ProgramSettings;
 
-// The messages of the amount and date fields, given alike by every dialog that takes an amount
-// or a date typed as month, day and two-digit year (all with the caption "Error", the missing
-// date with "Check Date").
-inline constexpr const char* kAmountMessage =
-    "Please enter the amount as a number without a dollar sign.  If you include a decimal "
-    "point, make sure it is in the correct place.";
-inline constexpr const char* kMonthMessage =
-    "Please enter the month as a two digit number between 1 and 12";
-inline constexpr const char* kDayMessage =
-    "Please enter the day as a two digit number between 1 and 31";
-inline constexpr const char* kYearMessage = "Please enter the year as a two digit number";
-inline constexpr const char* kDateMessage = "Please enter a Month, Day, and Year";
-
 // The highest check number of the list's checks plus 1 ("none" counts as 0); 0 when the list
 // holds no check. The list is only read.
 std::int64_t NextCheckNumber(DLL<Entry>& entries);
@@ -71,6 +58,19 @@ public:
     static constexpr int kIdRadioDebitCard = 105;
     static constexpr int kIdTypeGroup = 106;
     static constexpr int kIdComment = 193;
+
+    // The messages of the amount and date fields, given alike by every dialog that takes an
+    // amount or a date typed as month, day and two-digit year (all with the caption "Error",
+    // the missing date with "Check Date").
+    static constexpr const char* kAmountMessage =
+        "Please enter the amount as a number without a dollar sign.  If you include a decimal "
+        "point, make sure it is in the correct place.";
+    static constexpr const char* kMonthMessage =
+        "Please enter the month as a two digit number between 1 and 12";
+    static constexpr const char* kDayMessage =
+        "Please enter the day as a two digit number between 1 and 31";
+    static constexpr const char* kYearMessage = "Please enter the year as a two digit number";
+    static constexpr const char* kDateMessage = "Please enter a Month, Day, and Year";
 
     static constexpr int kHelpTopic = 300;
     // A stored check number has at most this many characters.

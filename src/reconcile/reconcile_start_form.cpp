@@ -108,9 +108,10 @@ std::optional<std::string> ReconcileStartForm::checkDatePart(int controlId) {
         char kind;
         const char* message;
     };
-    const Part part = controlId == kIdMonth ? Part{&m_month, &m_goodMonth, 'm', kMonthMessage}
-                      : controlId == kIdDay ? Part{&m_day, &m_goodDay, 'd', kDayMessage}
-                                            : Part{&m_year, &m_goodYear, 'y', kYearMessage};
+    const Part part =
+        controlId == kIdMonth ? Part{&m_month, &m_goodMonth, 'm', EntryForm::kMonthMessage}
+        : controlId == kIdDay ? Part{&m_day, &m_goodDay, 'd', EntryForm::kDayMessage}
+                              : Part{&m_year, &m_goodYear, 'y', EntryForm::kYearMessage};
     std::string text = *part.text;
     if (ParseField(text, part.kind)) {
         *part.good = text;
@@ -126,7 +127,7 @@ bool ReconcileStartForm::checkBalance(Cents& cents) {
     if (ParseSignedAmount(m_balanceText, cents))
         return true;
     // The typed text stays, selected, so that one wrong character is quickly put right.
-    m_host.messageBox(kAmountMessage, "Error");
+    m_host.messageBox(EntryForm::kAmountMessage, "Error");
     refuse(kIdBalance);
     return false;
 }
@@ -147,7 +148,7 @@ bool ReconcileStartForm::leave(int controlId) {
 
 bool ReconcileStartForm::accept() {
     if (m_month.empty() || m_day.empty() || m_year.empty()) {
-        m_host.messageBox(kDateMessage, "Check Date");
+        m_host.messageBox(EntryForm::kDateMessage, "Check Date");
         refuse(m_month.empty() ? kIdMonth : m_day.empty() ? kIdDay : kIdYear);
         return false;
     }

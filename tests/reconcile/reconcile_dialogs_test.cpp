@@ -104,7 +104,7 @@ TEST_F(ReconcileStartDialogTest, ABadMonthIsRefusedWhenLeftAndTheFocusComesBack)
     QTest::keyClick(month, Qt::Key_Tab);
     Settle();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, kMonthMessage);
+    EXPECT_EQ(host.messages[0].text, EntryForm::kMonthMessage);
     EXPECT_TRUE(month->hasFocus());
     EXPECT_EQ(month->text(), "11");
     EXPECT_TRUE(dialog.isVisible());
@@ -117,7 +117,7 @@ TEST_F(ReconcileStartDialogTest, ABadBalanceKeepsTheDialogOpenAndEscapeCancels) 
     Settle();
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, kAmountMessage);
+    EXPECT_EQ(host.messages[0].text, EntryForm::kAmountMessage);
     EXPECT_EQ(balance->text(), "12.5");
     QTest::mouseClick(Find<QPushButton>(dialog, Start::kIdHelp), Qt::LeftButton);
     EXPECT_EQ(host.helpTopics, std::vector<int>{Start::kHelpTopic});

@@ -94,25 +94,25 @@ struct LeaveCase {
 // The date fields start at 12/12/26.
 const LeaveCase kLeaves[] = {
     {Form::kIdMonth, "07", nullptr, "7"},
-    {Form::kIdMonth, "13", kMonthMessage, "12"},
-    {Form::kIdMonth, "0", kMonthMessage, "12"},
-    {Form::kIdMonth, "a", kMonthMessage, "12"},
+    {Form::kIdMonth, "13", EntryForm::kMonthMessage, "12"},
+    {Form::kIdMonth, "0", EntryForm::kMonthMessage, "12"},
+    {Form::kIdMonth, "a", EntryForm::kMonthMessage, "12"},
     {Form::kIdMonth, "", nullptr, ""},
     {Form::kIdDay, "31", nullptr, "31"},
-    {Form::kIdDay, "32", kDayMessage, "12"},
+    {Form::kIdDay, "32", EntryForm::kDayMessage, "12"},
     {Form::kIdYear, "5", nullptr, "5"},
-    {Form::kIdYear, "x1", kYearMessage, "26"},
+    {Form::kIdYear, "x1", EntryForm::kYearMessage, "26"},
     {Form::kIdYear, "2026", nullptr, "20"}, // the field holds two characters
     {Form::kIdBalance, "1,234.56", nullptr, "1,234.56"},
     {Form::kIdBalance, "-25.00", nullptr, "-25.00"},
     {Form::kIdBalance, "-.50", nullptr, "-.50"},
     {Form::kIdBalance, "0", nullptr, "0"},
-    {Form::kIdBalance, "12.5", kAmountMessage, "12.5"}, // kept, to be put right
-    {Form::kIdBalance, "$5", kAmountMessage, "$5"},
-    {Form::kIdBalance, "--5", kAmountMessage, "--5"},
-    {Form::kIdBalance, "5-", kAmountMessage, "5-"},
-    {Form::kIdBalance, "-", kAmountMessage, "-"},
-    {Form::kIdBalance, "12345678901234", kAmountMessage, "12345678901234"},
+    {Form::kIdBalance, "12.5", EntryForm::kAmountMessage, "12.5"}, // kept, to be put right
+    {Form::kIdBalance, "$5", EntryForm::kAmountMessage, "$5"},
+    {Form::kIdBalance, "--5", EntryForm::kAmountMessage, "--5"},
+    {Form::kIdBalance, "5-", EntryForm::kAmountMessage, "5-"},
+    {Form::kIdBalance, "-", EntryForm::kAmountMessage, "-"},
+    {Form::kIdBalance, "12345678901234", EntryForm::kAmountMessage, "12345678901234"},
 };
 
 } // namespace
@@ -167,10 +167,10 @@ const AcceptCase kAccepts[] = {
     {"11", "30", "26", "-1,234.56", nullptr, nullptr, 0, {2026, 11, 30}, -123456},
     {"2", "29", "28", "0", nullptr, nullptr, 0, {2028, 2, 29}, 0},
     {"1", "5", "51", "7", nullptr, nullptr, 0, {1951, 1, 5}, 700},
-    {"", "30", "26", "1.00", kDateMessage, "Check Date", Form::kIdMonth, {}, 0},
-    {"11", "", "26", "1.00", kDateMessage, "Check Date", Form::kIdDay, {}, 0},
-    {"11", "30", "", "1.00", kDateMessage, "Check Date", Form::kIdYear, {}, 0},
-    {"13", "30", "26", "1.00", kMonthMessage, "Error", Form::kIdMonth, {}, 0},
+    {"", "30", "26", "1.00", EntryForm::kDateMessage, "Check Date", Form::kIdMonth, {}, 0},
+    {"11", "", "26", "1.00", EntryForm::kDateMessage, "Check Date", Form::kIdDay, {}, 0},
+    {"11", "30", "", "1.00", EntryForm::kDateMessage, "Check Date", Form::kIdYear, {}, 0},
+    {"13", "30", "26", "1.00", EntryForm::kMonthMessage, "Error", Form::kIdMonth, {}, 0},
     {"2",
      "30",
      "26",
@@ -198,7 +198,7 @@ const AcceptCase kAccepts[] = {
      Form::kIdBalance,
      {},
      0},
-    {"11", "30", "26", "1.2.3", kAmountMessage, "Error", Form::kIdBalance, {}, 0},
+    {"11", "30", "26", "1.2.3", EntryForm::kAmountMessage, "Error", Form::kIdBalance, {}, 0},
 };
 
 } // namespace
