@@ -218,13 +218,17 @@ bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side) 
     if (path.empty())
         return false;
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) != 0 && side.empty())
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (!exists && side.empty())
         return true;
-    // The side file tells what the account holds: a new one gets the account file's owner,
-    // group and mode (a new account's are its owner's alone), an existing one keeps its own.
+    // The side file tells what the account holds: it gets the account file's owner, group and
+    // mode (a new account's are its owner's alone). The save keeps what the file it replaces
+    // has, so an existing one is given the account's mode first.
     FileAttributes account = AttributesOf(accountPath);
     if (!account.known)
         account = FileAttributes{};
+    if (exists && S_ISREG(existing.st_mode) && (existing.st_mode & 07777) != account.mode)
+        (void)::chmod(path.c_str(), account.mode);
     return WriteFileAtomically(path, SideFileBytes(side), account).written;
 }
 
