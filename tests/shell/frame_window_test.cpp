@@ -297,11 +297,10 @@ TEST_F(FrameTest, SaveAsEntersTheNewNameInRecentFiles) {
     EXPECT_EQ(frame->accountWindows().back()->windowTitle(), "copy.cor");
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(host.fileRequests.back().promptOverwrite);
-    // After Print and a separator, wherever the items above put Print.
     const QStringList labels = fileMenuLabels();
-    const qsizetype print = labels.indexOf(QStringLiteral("&Print...\tCtrl+P"));
-    ASSERT_GE(print, 0) << labels.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(labels.value(print + 2), QString::fromStdString(copy));
+    const qsizetype print = labels.indexOf("&Print...\tCtrl+P");
+    ASSERT_GE(print, 0);
+    EXPECT_EQ(labels.value(print + 2), QString::fromStdString(copy)); // after Print and a separator
 }
 
 TEST_F(FrameTest, TooltipOfAnUnknownButton) {
