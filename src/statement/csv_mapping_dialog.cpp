@@ -58,6 +58,15 @@ QTableWidget* makeTable(QWidget* parent, int id) {
     return table;
 }
 
+// Columns as wide as their texts, within reason: a long memo does not push the others away.
+void fitColumns(QTableWidget* table) {
+    table->resizeColumnsToContents();
+    const int widest = table->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->columnWidth(c) > widest)
+            table->setColumnWidth(c, widest);
+}
+
 } // namespace
 
 CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMapping& start,
@@ -158,7 +167,7 @@ CsvMappingDialog::CsvMappingDialog(Host& host, std::string bytes, const CsvMappi
     layout->addWidget(m_notice);
     layout->addWidget(m_preview, 1);
     layout->addLayout(ButtonRow(m_preview, {ok, cancel, help}));
-    resize(980, 680);
+    resize(1100, 700);
 
     // Each change goes to the form, which splits or reads the file again.
     connect(m_encoding, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -222,7 +231,7 @@ QComboBox* CsvMappingDialog::addCombo(int id, const std::vector<std::string>& it
         combo->addItem(FromAnsi(item));
     combo->setCurrentIndex(current);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(16);
+    combo->setMinimumContentsLength(20);
     return combo;
 }
 
@@ -252,6 +261,7 @@ void CsvMappingDialog::refill() {
             m_file->setItem(static_cast<int>(r), static_cast<int>(c), cell(table.rows[r].cells[c]));
     }
     m_file->setVerticalHeaderLabels(lines);
+    fitColumns(m_file);
     refresh();
 }
 
@@ -282,6 +292,7 @@ void CsvMappingDialog::refresh() {
         }
     }
     m_preview->setVerticalHeaderLabels(lines);
+    fitColumns(m_preview);
 }
 
 QWidget* CsvMappingDialog::control(int id) const {

@@ -59,6 +59,10 @@ CsvSplit SplitCsv(std::string_view text, char delimiter, int skipLines, std::siz
             while (p < size && (text[p] == ' ' || (text[p] == '\t' && delimiter != '\t')))
                 ++p;
             std::string cell;
+            // ="0012" is how some banks keep a spreadsheet from taking the zeros off: the
+            // quoted text is the field.
+            if (p + 1 < size && text[p] == '=' && text[p + 1] == '"')
+                ++p;
             if (p < size && text[p] == '"') {
                 const int openLine = line;
                 pos = p + 1;

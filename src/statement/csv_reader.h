@@ -26,7 +26,8 @@ struct CsvSplit {
 // Splits UTF-8 text into records as RFC 4180 reads them: fields in double quotes may hold the
 // delimiter, doubled quotes and line breaks; lines end at CR LF, LF or CR. The first skipLines
 // lines are passed over, and so are records with nothing in them. Fields outside quotes lose
-// the blanks around them. At most maxRecords records are taken.
+// the blanks around them; a field written ="text" (a spreadsheet's way of keeping text as it
+// is) is the text. At most maxRecords records are taken.
 CsvSplit SplitCsv(std::string_view text, char delimiter, int skipLines,
                   std::size_t maxRecords = std::numeric_limits<std::size_t>::max());
 

@@ -36,6 +36,12 @@ TEST(CsvSplit, ReadsQuotedFieldsDoubledQuotesAndLineBreaksWithAnyLineEnd) {
     EXPECT_EQ(split.records[2].line, 6); // the empty lines and ",," count but are no rows
 }
 
+TEST(CsvSplit, TakesSpreadsheetTextFields) {
+    const CsvSplit split = SplitCsv("=\"0001043\",=\"2024-03-04\",a=b,=c\n", ',', 0);
+    EXPECT_EQ(cells(split),
+              (std::vector<std::vector<std::string>>{{"0001043", "2024-03-04", "a=b", "=c"}}));
+}
+
 TEST(CsvSplit, SkipsPreambleLinesAndStopsAtMaxRecords) {
     const CsvSplit split = SplitCsv("Bank \"X\n\nh1;h2\n1;2\n3;4\n", ';', 2, 2);
     EXPECT_EQ(cells(split), (std::vector<std::vector<std::string>>{{"h1", "h2"}, {"1", "2"}}));
