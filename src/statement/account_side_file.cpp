@@ -171,10 +171,13 @@ SideFileRead ReadSideFile(const std::string& accountPath) {
     const std::string path = SideFilePath(accountPath);
     if (path.empty())
         return read;
-    // Non-blocking, so that a pipe or a device put in its place cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking, so that a pipe or a device put in its place cannot hang the open; a link
+    // is not the list this program wrote (the list of a linked account lies beside its target).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
+        if (errno == ELOOP)
+            read.problem = "it is not a file";
+        else if (errno != ENOENT)
             read.problem = std::string("it could not be opened (") + std::strerror(errno) + ")";
         return read;
     }
@@ -221,6 +224,10 @@ bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side) 
     const bool exists = ::lstat(path.c_str(), &existing) == 0;
     if (!exists && side.empty())
         return true;
+    // Only a plain file is replaced: a link put there would have the save write wherever it
+    // points.
+    if (exists && !S_ISREG(existing.st_mode))
+        return false;
     // The side file tells what the account holds: it gets the account file's owner, group and
     // mode (a new account's are its owner's alone). The save keeps what the file it replaces
     // has, so an existing one is given the account's mode first.

@@ -6,6 +6,8 @@
 #include "statement/statement_format.h"
 #include "statement/statement_reader.h"
 
+#include <memory>
+
 namespace corvane {
 
 namespace {
@@ -57,7 +59,10 @@ std::string AccountChoiceText(const StatementAccount& account) {
 
 std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const std::string& path,
                                        const std::string& configDirectory) {
+    // A busy pointer while the file is read, never while a window waits for the user.
+    std::unique_ptr<BusyIndicator> busy = host.busy("Reading the statement...", false);
     auto fail = [&](const std::string& text) -> std::optional<Statement> {
+        busy.reset();
         host.messageBox(text, kImportStatementCaption, MessageButtons::Ok, MessageIcon::Warning);
         return std::nullopt;
     };
@@ -74,10 +79,12 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
         profile.name = profileName;
         profile.mapping = mapping;
         profiles.remember(profile);
-        if (!profiles.save(configDirectory))
+        if (!profiles.save(configDirectory)) {
+            busy.reset();
             host.messageBox("The columns of this bank's files could not be remembered: " +
                                 std::string(kCsvProfilesFileName) + " could not be written.",
                             kImportStatementCaption, MessageButtons::Ok, MessageIcon::Warning);
+        }
     };
     if (isCsv(bytes)) {
         profiles.load(configDirectory);
@@ -96,6 +103,7 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
             start = guess.mapping;
         }
         if (ask) {
+            busy.reset();
             const std::optional<StatementLoadUi::CsvChoice> choice =
                 ui.mapCsv(bytes, start, profileName);
             if (!choice)
@@ -108,14 +116,18 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
         }
     }
 
+    if (!busy)
+        busy = host.busy("Reading the statement...", false);
     StatementReadResult result = ReadStatement(bytes, options);
     if (result.needsDateOrder) {
+        busy.reset();
         const int answer =
             host.askChoice(DateOrderQuestion(result.dateOrders.example), kImportStatementCaption,
                            {"&Month first", "&Day first", "Cancel"}, 2, 2, MessageIcon::Question);
         if (answer != 0 && answer != 1)
             return std::nullopt;
         options.dateOrder = answer == 0 ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        busy = host.busy("Reading the statement...", false);
         result = ReadStatement(bytes, options);
         // The bank's next file reads the same without the question.
         if (options.csvMapping && result.ok()) {
@@ -133,6 +145,7 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
     if (candidates.empty())
         return fail(kNoLines);
     std::size_t chosen = candidates[0];
+    busy.reset();
     if (candidates.size() > 1) {
         std::vector<std::string> texts;
         for (std::size_t i : candidates)

@@ -164,6 +164,20 @@ TEST(SideFile, FollowsALinkToTheAccount) {
     EXPECT_EQ(ReadSideFile(link).side, Sample());
 }
 
+TEST(SideFile, ALinkInItsPlaceIsNeitherReadNorWrittenThrough) {
+    TempDir dir;
+    const std::string account = dir.file("Home.cor");
+    WriteBytes(account, "corvane\r\r\n0\r\r\n");
+    const std::string elsewhere = dir.file("someone-elses-file");
+    WriteBytes(elsewhere, SideFileBytes(Sample()));
+    std::filesystem::create_symlink(elsewhere, account + ".imports");
+    const SideFileRead read = ReadSideFile(account);
+    EXPECT_EQ(read.problem, "it is not a file");
+    EXPECT_TRUE(read.side.empty());
+    EXPECT_FALSE(WriteSideFile(account, AccountSideFile{}));
+    EXPECT_EQ(ReadBytes(elsewhere), SideFileBytes(Sample()));
+}
+
 TEST(SideFile, AFailedWriteSaysSo) {
     TempDir dir;
     EXPECT_FALSE(WriteSideFile(dir.file("no/such/folder/a.cor"), Sample()));
