@@ -74,6 +74,7 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
         r.amount = AmountCents(e.amount.view());
         r.ticked = r.wasTicked = cleared;
         r.after = date > statementDate;
+        m_afterCount += r.after ? 1 : 0;
         if (cleared) {
             const List list = listOf(r);
             ++m_count[list];
