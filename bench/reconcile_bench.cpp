@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
+    reporter.cpuTime = true; // steadier than wall time on a shared machine
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nFrom this run (one walk over the entries = 1):\n");
+    std::printf("\nFrom this run, CPU time (one walk over the entries = 1):\n");
     for (std::int64_t n : {10'000, 100'000}) {
         const double walk = reporter.at("BM_BareWalk", n);
         std::printf("%lld entries: walk %.2f ms\n", static_cast<long long>(n), walk / 1e6);

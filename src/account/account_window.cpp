@@ -181,6 +181,9 @@ void AccountWindow::updateTitle() {
     QString title = PathForDisplay(ShownName(m_state));
     if (m_state.guard.readOnly)
         title += QStringLiteral(" [Read-Only]");
+    // How far the account agrees with the bank, on every window, however narrow the frame.
+    if (std::string reconciled = ReconciledText(m_state); !reconciled.empty())
+        title += QStringLiteral(" - ") + FromAnsi(reconciled);
     setWindowTitle(title);
 }
 
@@ -204,12 +207,8 @@ void AccountWindow::writeStatus() {
 }
 
 void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
-    std::array<std::string, 3> shown = parts;
-    // Beside the cleared balance: how far it has been agreed with the bank.
-    if (std::string reconciled = ReconciledText(m_state); !reconciled.empty())
-        shown[2] = shown[2].empty() ? reconciled : shown[2] + "   " + reconciled;
     for (int i = 0; i < 3; ++i)
-        m_frame.setStatusText(i, shown[static_cast<std::size_t>(i)]);
+        m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
 }
 
 void AccountWindow::selectionChanged() {
@@ -496,6 +495,8 @@ void AccountWindow::onCommand(int command) {
         return;
     default:
         applyRefresh(runEditingCommand(command));
+        if (command == CmdReconcile || command == CmdUndo)
+            updateTitle();
         return;
     }
 }

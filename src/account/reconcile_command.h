@@ -28,7 +28,8 @@ EditRefresh ReconcileAccount(AccountState& state, FrameContext& frame,
 // reconcile are put back as they were.
 EditRefresh UndoReconcileTicks(AccountState& state, FrameContext& frame);
 
-// "Reconciled to 11/30/26" once a reconcile has been finished; empty before.
+// "Reconciled to 11/30/26" once a reconcile has been finished (the window's title shows it);
+// empty before.
 std::string ReconciledText(const AccountState& state);
 
 } // namespace corvane

@@ -38,6 +38,17 @@ public:
                      const QModelIndex&) override {
         return false;
     }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item(option);
+        // The list without the focus shows its line quietly, so that it is plain which list
+        // Space and "Tick all up to here" act on.
+        if (item.widget && !item.widget->hasFocus() && (item.state & QStyle::State_Selected)) {
+            item.palette.setColor(QPalette::Highlight, QColor(212, 212, 212));
+            item.palette.setColor(QPalette::HighlightedText, item.palette.color(QPalette::Text));
+        }
+        QStyledItemDelegate::paint(painter, item, index);
+    }
 };
 
 } // namespace
@@ -181,6 +192,16 @@ ReconcileTable::ReconcileTable(ReconcileForm& form, List list, QWidget* parent)
     });
 }
 
+void ReconcileTable::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update(); // the selected line takes the highlight
+}
+
+void ReconcileTable::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ReconcileTable::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
@@ -294,11 +315,15 @@ ReconcileDialog::ReconcileDialog(QWidget* parent, ReconcileForm& form, const QSt
     }
 
     auto* notes = new QHBoxLayout;
-    auto* shade = new QLabel(QStringLiteral("  Shaded lines are dated after the statement date "
-                                            "and already cleared."),
-                             this);
-    shade->setWordWrap(true);
-    notes->addWidget(shade, 1);
+    if (m_form.afterStatementCount() > 0) {
+        auto* shade = new QLabel(QStringLiteral("Shaded lines are dated after the statement date "
+                                                "and already cleared: untick them unless they "
+                                                "are on this statement."),
+                                 this);
+        shade->setObjectName(QStringLiteral("ReconcileShadeNote"));
+        shade->setWordWrap(true);
+        notes->addWidget(shade, 1);
+    }
     if (m_form.unknownLeftOut() > 0) {
         const std::int32_t n = m_form.unknownLeftOut();
         auto* unknown = new QLabel(QString::number(n) +
@@ -388,11 +413,13 @@ ReconcileDialog::ReconcileDialog(QWidget* parent, ReconcileForm& form, const QSt
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { m_form.help(); });
 
-    resize(940, 600);
-    for (ReconcileTable* table : m_tables)
-        if (table->model()->rowCount() > 0)
-            table->setCurrentIndex(table->model()->index(0, ReconcileForm::ColTick));
-    m_tables[ReconcileForm::Debits]->setFocus();
+    resize(1040, 640);
+    // The debits start with the focus on their first line; the credits get a current line
+    // when the focus first goes there.
+    ReconcileTable* debits = m_tables[ReconcileForm::Debits];
+    if (debits->model()->rowCount() > 0)
+        debits->setCurrentIndex(debits->model()->index(0, ReconcileForm::ColTick));
+    debits->setFocus();
     showTotals();
 }
 

@@ -49,22 +49,45 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
     const std::int32_t statementDate = MarkDateKey(statement.date);
     const bool reconciledBefore = side.lastReconcile && side.lastReconcile->date.known();
     const std::int32_t reconciledTo = reconciledBefore ? MarkDateKey(side.lastReconcile->date) : 0;
+    enum class Place { Reconciled, NotYet, Unknown, Listed };
+    auto placeOf = [&](const Entry& e, std::int32_t date) {
+        const bool cleared = e.cleared != 0;
+        if (cleared && reconciledBefore && date <= reconciledTo)
+            return Place::Reconciled; // agreed with an earlier statement
+        if (date > statementDate && !cleared)
+            return Place::NotYet; // the bank cannot have it yet
+        if (!IsDebitType(e.type) && !IsCreditType(e.type))
+            return Place::Unknown;
+        return Place::Listed;
+    };
+    // Counted first, so that the rows are made in place once (a hundred thousand of them
+    // moved at every growth would cost more than the walk).
+    std::size_t listed[2] = {0, 0};
+    for (const Entry& e : entries) {
+        switch (placeOf(e, EntryDateKey(e))) {
+        case Place::Reconciled:
+            m_start += EntryEffect(e);
+            break;
+        case Place::Unknown:
+            ++m_unknownLeftOut;
+            break;
+        case Place::Listed:
+            ++listed[IsCreditType(e.type) ? Credits : Debits];
+            break;
+        case Place::NotYet:
+            break;
+        }
+    }
+    m_rows.reserve(listed[Debits] + listed[Credits]);
+    m_order[Debits].reserve(listed[Debits]);
+    m_order[Credits].reserve(listed[Credits]);
     std::int32_t position = 0;
     for (const Entry& e : entries) {
         ++position;
         const std::int32_t date = EntryDateKey(e);
-        const bool cleared = e.cleared != 0;
-        if (cleared && reconciledBefore && date <= reconciledTo) {
-            m_start += EntryEffect(e); // agreed with an earlier statement
+        if (placeOf(e, date) != Place::Listed)
             continue;
-        }
-        if (date > statementDate && !cleared)
-            continue; // the bank cannot have it yet
-        if (!IsDebitType(e.type) && !IsCreditType(e.type)) {
-            ++m_unknownLeftOut;
-            continue;
-        }
-        Row r;
+        Row& r = m_rows.emplace_back();
         r.entry = e;
         r.position = position;
         r.date = date;
@@ -72,15 +95,15 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
         r.hasNumber = !number.empty() && number[0] >= '0' && number[0] <= '9';
         r.number = r.hasNumber ? ParseLong(number) : 0;
         r.amount = AmountCents(e.amount.view());
-        r.ticked = r.wasTicked = cleared;
+        r.ticked = r.wasTicked = e.cleared != 0;
         r.after = date > statementDate;
-        if (cleared) {
-            const List list = listOf(r);
+        m_afterCount += r.after ? 1 : 0;
+        const List list = listOf(r);
+        if (r.ticked) {
             ++m_count[list];
             m_sum[list] += r.amount;
         }
-        m_order[listOf(r)].push_back(m_rows.size());
-        m_rows.push_back(std::move(r));
+        m_order[list].push_back(m_rows.size() - 1);
     }
     m_place.resize(m_rows.size());
     for (List list : {Debits, Credits})

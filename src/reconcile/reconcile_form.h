@@ -68,6 +68,8 @@ public:
     std::string statementText() const;
     // How many entries of the Unknown type are in neither list; 0 usually.
     std::int32_t unknownLeftOut() const { return m_unknownLeftOut; }
+    // How many listed lines are dated after the statement date.
+    std::int32_t afterStatementCount() const { return m_afterCount; }
 
     std::size_t rowCount(List list) const { return m_order[list].size(); }
     // Cell texts: date m/d/yy, the check number (empty for "none"), comment, amount.
@@ -148,6 +150,7 @@ private:
     std::int32_t m_count[2] = {0, 0};
     std::int32_t m_changed = 0;
     std::int32_t m_unknownLeftOut = 0;
+    std::int32_t m_afterCount = 0;
     ReconcileOutcome m_outcome = ReconcileOutcome::Cancelled;
 };
 

@@ -51,7 +51,6 @@ ReconcileStartDialog::ReconcileStartDialog(QWidget* parent, ReconcileStartForm& 
     auto* hint =
         new QLabel(QStringLiteral("Overdrawn? Type a minus sign first, for example -25.00"), this);
     hint->setEnabled(false); // a note, drawn muted
-    m_fields[ReconcileStartForm::kIdBalance]->setPlaceholderText(QStringLiteral("0.00"));
 
     auto* date = new QHBoxLayout;
     date->addWidget(new QLabel(QStringLiteral("Statement date:"), this));

@@ -201,6 +201,7 @@ TEST_F(ReconcileDialogTest, TwoNamedListsAndTheTotalsBeneath) {
     EXPECT_EQ(differenceColour(), QColor(200, 0, 0));
     EXPECT_FALSE(Find<QPushButton>(*dialog, ReconcileForm::kIdFinish)->isEnabled());
     EXPECT_TRUE(Find<QPushButton>(*dialog, ReconcileForm::kIdFinishAnyway)->isEnabled());
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("ReconcileShadeNote")), nullptr);
     auto* unknown = dialog->findChild<QLabel*>(QStringLiteral("ReconcileUnknownNote"));
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->text(), "1 entry of unknown type is not listed: they move no balance.");

@@ -144,9 +144,11 @@ TEST_F(ReconcileWindowTest, FinishThenUndoThroughTheWindow) {
     EXPECT_EQ(Cleared(w), (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(w.state().modified, 1);
     EXPECT_EQ(w.state().side.lastReconcile, (ReconcileMark{{2026, 11, 30}, 241000}));
-    // The register caught up: the status counts and the cleared balance, and the reconcile.
+    // The register caught up: the status counts and the cleared balance; the title names the
+    // reconcile.
     EXPECT_EQ(frame->statusText(1), "4 Transactions/2 Uncleared");
-    EXPECT_EQ(frame->statusText(2), "Cleared: 2410.00   Reconciled to 11/30/26");
+    EXPECT_EQ(frame->statusText(2), "Cleared: 2410.00");
+    EXPECT_EQ(w.windowTitle(), "home.cor - Reconciled to 11/30/26");
     EXPECT_TRUE(frame->accountMenuAction(CmdUndo)->isEnabled());
 
     frame->onCommand(CmdUndo);
@@ -154,6 +156,7 @@ TEST_F(ReconcileWindowTest, FinishThenUndoThroughTheWindow) {
     EXPECT_FALSE(w.state().side.lastReconcile.has_value());
     EXPECT_EQ(frame->statusText(1), "4 Transactions/4 Uncleared");
     EXPECT_EQ(frame->statusText(2), "Cleared: 1000.00");
+    EXPECT_EQ(w.windowTitle(), "home.cor");
     EXPECT_FALSE(frame->accountMenuAction(CmdUndo)->isEnabled());
 }
 
@@ -165,6 +168,7 @@ TEST_F(ReconcileWindowTest, FinishLaterKeepsTheTicksWithoutAReconcileAndCancelKe
     EXPECT_EQ(Cleared(w), (std::vector<int>{0, 1, 1, 0}));
     EXPECT_FALSE(w.state().side.lastReconcile.has_value());
     EXPECT_EQ(frame->statusText(2), "Cleared: 2410.00");
+    EXPECT_EQ(w.windowTitle(), "home.cor");
     EXPECT_TRUE(frame->accountMenuAction(CmdUndo)->isEnabled());
 
     // Cancel after ticking the rent: asked, and nothing changes.
