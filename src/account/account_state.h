@@ -41,6 +41,8 @@ struct AccountState {
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
     EntryChanges changes; // what the last editing command did, for the register to catch up
     AccountSideFile side; // imported statement lines and reconciles, kept beside the file
+    // The recovery file whose changes the window holds unsaved (removed once they are saved).
+    std::string recoveredFrom;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

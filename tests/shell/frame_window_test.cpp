@@ -297,7 +297,10 @@ TEST_F(FrameTest, SaveAsEntersTheNewNameInRecentFiles) {
     EXPECT_EQ(frame->accountWindows().back()->windowTitle(), "copy.cor");
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(host.fileRequests.back().promptOverwrite);
-    EXPECT_EQ(fileMenuLabels()[12], QString::fromStdString(copy)); // after Print and a separator
+    const QStringList labels = fileMenuLabels();
+    const qsizetype print = labels.indexOf(QStringLiteral("&Print...\tCtrl+P"));
+    ASSERT_GE(print, 0);
+    EXPECT_EQ(labels.value(print + 2), QString::fromStdString(copy)); // after a separator
 }
 
 TEST_F(FrameTest, TooltipOfAnUnknownButton) {
