@@ -336,10 +336,11 @@ TEST(QtHost, AMessageEndsTheBusyWindowBeforeItShows) {
     QtHost host;
     host.setMainWindow(&main);
     auto busy = host.busy("Opening huge.cor...", true);
-    QWidget* shownOver = nullptr;
+    bool messageOnTop = false;
     bool progressVisible = true;
     QTimer::singleShot(50, [&] {
-        shownOver = QApplication::activeModalWidget();
+        QWidget* shownOver = QApplication::activeModalWidget();
+        messageOnTop = qobject_cast<QMessageBox*>(shownOver) != nullptr;
         progressVisible = false;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("BusyProgress") && w->isVisible())
@@ -349,7 +350,7 @@ TEST(QtHost, AMessageEndsTheBusyWindowBeforeItShows) {
     });
     host.messageBox("This file is far larger than any account file; Corvane did not read it.",
                     "Error", MessageButtons::Ok, MessageIcon::None);
-    EXPECT_NE(qobject_cast<QMessageBox*>(shownOver), nullptr);
+    EXPECT_TRUE(messageOnTop);
     EXPECT_FALSE(progressVisible);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Nor does it come back later, when the work it reported on has ended.
