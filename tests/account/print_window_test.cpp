@@ -293,6 +293,12 @@ TEST_F(PrintWindowTest, GraphDialogPrintsThePieAndTheLineGraphToPdf) {
     EXPECT_TRUE(printed[0].text.contains(QStringLiteral("Check"))) << printed[0].text.toStdString();
     EXPECT_TRUE(printed[0].text.contains(QStringLiteral("%")));
     EXPECT_TRUE(printed[1].text.contains(QStringLiteral("26"))) << printed[1].text.toStdString();
+    // The graph pages carry the footer too: the account, the page number and the date.
+    for (const Printed& p : printed) {
+        EXPECT_TRUE(p.text.contains(QStringLiteral("sample.cor"))) << p.buttonId;
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Page 1 of 1"))) << p.buttonId;
+        EXPECT_TRUE(p.text.contains(QStringLiteral("12/12/2026"))) << p.buttonId;
+    }
     EXPECT_TRUE(w.isEnabled());
     QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
     QFile::remove(QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf"));
