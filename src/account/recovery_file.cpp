@@ -149,11 +149,16 @@ bool KeepUnsavedChanges(AccountState& state) {
             }
         }
     }
-    // The one this window took in holds older changes of the same work: it is replaced.
+    // The one this window took in, or wrote before (a logout that could not ask, then the end),
+    // holds older changes of the same work: it is replaced.
     const std::string recovery = state.recoveredFrom.empty() || !IsRegular(state.recoveredFrom)
                                      ? NextRecoveryPath(path)
                                      : state.recoveredFrom;
-    return !recovery.empty() && WritePrivateFileAtomically(recovery, bytes);
+    if (recovery.empty() || !WritePrivateFileAtomically(recovery, bytes))
+        return false;
+    // Saved later, the account holds these changes: the file is removed then.
+    state.recoveredFrom = recovery;
+    return true;
 }
 
 std::string RecoveryTimeText(std::time_t time) {

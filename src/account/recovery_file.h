@@ -31,7 +31,9 @@ bool WritePrivateFileAtomically(const std::string& path, std::string_view bytes)
 // Keeps the unsaved changes of an account that is about to be ended: nothing for an account
 // without changes. An account whose file exists gets a recovery file beside it; a new account
 // that was never saved is written to its own name, as nothing is there to be overwritten (and
-// it could not be opened again otherwise). False when they could not be written.
+// it could not be opened again otherwise). The window then counts the recovery file as its own:
+// written again, it is replaced; once the account is saved, it is removed. False when they could
+// not be written.
 bool KeepUnsavedChanges(AccountState& state);
 
 // After an account was opened (not read-only): for each recovery file left beside it, asks

@@ -603,7 +603,10 @@ void CorvaneFrame::endBySignal() {
     SaveProgramFiles(m_program);
     m_host.helpQuit();
     // Every event loop ends, the dialogs' too: whatever was open returns as cancelled.
-    QCoreApplication::exit(0);
+    if (m_options.endProgram)
+        m_options.endProgram();
+    else
+        QCoreApplication::exit(0);
 }
 
 void CorvaneFrame::showEvent(QShowEvent* event) {

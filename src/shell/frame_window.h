@@ -25,6 +25,8 @@ class QtHost;
 struct FrameOptions {
     int splashMilliseconds = 3000;
     bool runStartupSequence = true;
+    // Ends the program after a signal; every event loop ends when empty (tests keep theirs).
+    std::function<void()> endProgram;
 };
 
 // The one top-level window: MDI area, the two menus, toolbar, status bar, the frame's own

@@ -120,9 +120,17 @@ TEST_F(RecoveryTest, AnEarlierRecoveryNotTakenInIsNotWrittenOver) {
     saved();
     ASSERT_TRUE(KeepUnsavedChanges(state));
     const std::string first = ReadBytes(recovery());
+    // The same window again (a logout that could not ask, then the end): the same file.
     state.entries.Insert(0, MakeEntry(Interest, "", "1", "1", "2026", "Bank", "12"));
     ASSERT_TRUE(KeepUnsavedChanges(state));
-    EXPECT_EQ(ReadBytes(recovery()), first);
+    EXPECT_EQ(RecoveryFilesOf(path), std::vector<std::string>{recovery()});
+    EXPECT_NE(ReadBytes(recovery()), first);
+    const std::string second = ReadBytes(recovery());
+    // Another window that never took it in: a file of its own.
+    state.recoveredFrom.clear();
+    state.entries.Insert(0, MakeEntry(Interest, "", "1", "1", "2026", "Bank", "13"));
+    ASSERT_TRUE(KeepUnsavedChanges(state));
+    EXPECT_EQ(ReadBytes(recovery()), second);
     EXPECT_EQ(RecoveryFilesOf(path),
               (std::vector<std::string>{recovery(), dir.file(".home.cor.recover.2")}));
 }

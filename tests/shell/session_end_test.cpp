@@ -41,9 +41,14 @@ protected:
     void SetUp() override {
         test::TestApp();
         program.configDirectory = dir.path().string() + "/";
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, options());
         frame->resize(900, 600);
         frame->show();
+    }
+
+    // The end of the program is counted, not done: the tests' own event loops go on.
+    FrameOptions options(int splash = 0) {
+        return FrameOptions{splash, false, [this] { ++ended; }};
     }
 
     std::string account(const std::string& name, int entries = 3) {
@@ -78,6 +83,7 @@ protected:
     Program program;
     ScriptedHost host;
     std::unique_ptr<CorvaneFrame> frame;
+    int ended = 0;
 };
 
 } // namespace
@@ -92,6 +98,8 @@ TEST_F(SessionEndTest, ASignalKeepsTheChangesBesideTheAccountAndFreesIt) {
     program.comments.InsertFirst("Dentist");
 
     frame->endBySignal();
+    frame->endBySignal(); // a second signal meanwhile changes nothing
+    EXPECT_EQ(ended, 1);
     EXPECT_EQ(ReadBytes(home), homeBytes); // never over the account
     EXPECT_EQ(RecoveryFilesOf(home), std::vector<std::string>{dir.file(".home.cor.recover")});
     EXPECT_TRUE(RecoveryFilesOf(other).empty()); // nothing unsaved there
@@ -102,7 +110,7 @@ TEST_F(SessionEndTest, ASignalKeepsTheChangesBesideTheAccountAndFreesIt) {
     frame.reset();
 
     // The next opening offers the changes; Yes shows them unsaved.
-    frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+    frame = std::make_unique<CorvaneFrame>(program, host, options());
     host.messages.clear();
     host.answers = {MessageAnswer::Yes};
     AccountWindow* again = open(home);
@@ -149,6 +157,10 @@ TEST_F(SessionEndTest, ALogoutThatMayNotAskKeepsTheChangesBeside) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(RecoveryFilesOf(home).size(), 1u);
     EXPECT_EQ(frame->accountWindows().size(), 1); // the session manager decides what comes next
+    // The end that follows keeps the same changes in the same file, not a second one.
+    frame->endBySignal();
+    EXPECT_EQ(RecoveryFilesOf(home), std::vector<std::string>{dir.file(".home.cor.recover")});
+    EXPECT_FALSE(std::filesystem::exists(AccountLock::LockPathFor(home)));
 }
 
 TEST(UnixSignalWatcher, ASignalArrivesAsAnEventNotAnEnd) {
@@ -171,7 +183,7 @@ TEST(UnixSignalWatcher, ASignalArrivesAsAnEventNotAnEnd) {
 
 TEST_F(SessionEndTest, StartedWithAFileItOpensAtOnceBesideTheSplash) {
     const std::string home = account("home.cor");
-    frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{3000, false});
+    frame = std::make_unique<CorvaneFrame>(program, host, options(3000));
     frame->show();
     frame->setFilesToOpen(FilesFromCommandLine({"corvane", QString::fromStdString(home)}));
     bool splashShown = false;
@@ -195,7 +207,7 @@ TEST_F(SessionEndTest, StartedWithAFileItOpensAtOnceBesideTheSplash) {
 
 TEST_F(SessionEndTest, AKeyOrAClickEndsTheSplash) {
     for (bool key : {true, false}) {
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{10000, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, options(10000));
         frame->show();
         test::WhenModal([key](QWidget* splash) {
             EXPECT_EQ(splash->objectName(), QStringLiteral("EntranceDialog"));
@@ -204,9 +216,15 @@ TEST_F(SessionEndTest, AKeyOrAClickEndsTheSplash) {
             else
                 QTest::mouseClick(splash, Qt::LeftButton);
         });
+        bool splashSeen = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                splashSeen = modal->objectName() == QStringLiteral("EntranceDialog");
+        });
         QElapsedTimer clock;
         clock.start();
         frame->runStartupSequence();
+        EXPECT_TRUE(splashSeen) << (key ? "key" : "click");
         EXPECT_LT(clock.elapsed(), 5000) << (key ? "key" : "click");
     }
 }
