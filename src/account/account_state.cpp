@@ -1,5 +1,6 @@
 #include "account/account_state.h"
 
+#include "account/recovery_file.h"
 #include "platform/ansi_text.h"
 #include "platform/host.h"
 #include "program/account_open_request.h"
@@ -67,6 +68,8 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
     }
     state.modified = 0;
     ReportOwnerChange(save, shownName, host);
+    if (SameAccountFile(path, state.path.str()))
+        RecoveryWasSaved(state);
     return 1;
 }
 

@@ -59,6 +59,8 @@ struct AccountState {
     // importUndo or a reconcile's ticks in reconcileUndo; whatever makes one clears the others.
     std::optional<ImportUndo> importUndo;
     ReconcileUndo reconcileUndo;
+    // The recovery file whose changes the window holds unsaved (removed once they are saved).
+    std::string recoveredFrom;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

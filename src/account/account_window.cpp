@@ -6,6 +6,7 @@
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
 #include "account/reconcile_command.h"
+#include "account/recovery_file.h"
 #include "account/starting_balance_dialog.h"
 #include "account/statement_import.h"
 #include "audit/audit_dialog.h"
@@ -134,16 +135,23 @@ bool AccountWindow::create() {
     painter.setFont(m_view->font());
     QtCanvas canvas(painter);
     OpeningLayout layout(canvas);
-    OpenOutcome outcome = OpenAccount(
-        m_state, request, m_frame.host(), program.configDirectory, program.recentFiles,
-        [&](const std::string& stored) {
-            busy.reset();
-            int typed = RunPasswordPrompt(this, m_frame.host(), stored);
-            if (typed)
-                startBusy();
-            return typed;
-        },
-        &layout);
+    const PasswordPrompt prompt = [&](const std::string& stored) {
+        busy.reset();
+        int typed = RunPasswordPrompt(this, m_frame.host(), stored);
+        if (typed)
+            startBusy();
+        return typed;
+    };
+    OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
+                                      program.recentFiles, prompt, &layout);
+    // Changes kept when the program was last ended from outside: offered before the register
+    // is laid out, as they replace what was read.
+    bool recovered = false;
+    if (outcome == OpenOutcome::Opened && !m_state.guard.readOnly &&
+        !RecoveryFilesOf(m_state.path.str()).empty()) {
+        busy.reset();
+        recovered = OfferRecovery(m_state, m_frame.host(), prompt);
+    }
     if (outcome == OpenOutcome::Failed)
         busy.reset();
     m_frame.recentFilesChanged();
@@ -160,7 +168,7 @@ bool AccountWindow::create() {
     if (busy)
         busy->progress(2, 3); // read, sorted and measured; the window is left
     m_state.changes.sorted = true;
-    refreshLayout(true, LayoutRefresh::Whole, layout.walk());
+    refreshLayout(true, LayoutRefresh::Whole, recovered ? nullptr : layout.walk());
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
     return true;
@@ -474,9 +482,9 @@ void AccountWindow::onCommand(int command) {
         // The graphs want the entries in date order; the register gets its own order back.
         SelectionMarks marks = MarkSelection(m_state);
         RunGraphDialog(this, host, m_state.entries, m_state.startingBalance,
-                       [&host](QWidget* owner, const GraphPageRoutine& drawPage) {
+                       [this, &host](QWidget* owner, const GraphPageRoutine& drawPage) {
                            QtPrintProgress progress(owner);
-                           return PrintGraph(host, progress, drawPage);
+                           return PrintGraph(host, progress, drawPage, ShownName(m_state));
                        });
         SortTheEntries(m_state.entries, m_state.sortMode);
         ResyncSelection(m_state, marks);

@@ -20,8 +20,9 @@ PrintBoxDialog::PrintBoxDialog(QWidget* parent) : QDialog(parent) {
     QPushButton* cancel = ControlButton(this, QStringLiteral("Cancel"), kCancelId);
     cancel->setFocusPolicy(Qt::StrongFocus);
     cancel->setDefault(true);
-    // Wide enough for the title bar to show the title.
+    // Wide enough for the title bar to show the title beside the window manager's buttons.
     setMinimumWidth(2 * fontMetrics().horizontalAdvance(text->text()));
+    KeepTitleVisible(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);

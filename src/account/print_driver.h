@@ -5,6 +5,7 @@
 #include "model/entry.h"
 #include "model/money.h"
 #include "platform/canvas.h"
+#include "platform/host.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +52,22 @@ struct PrintRequest {
     PrintStyle style;
     bool graph = false;
     GraphPageRoutine graphPage;
+    // The footer line of every page: the account's name, "Page 3 of 14" and the day it was
+    // printed, so that pages dropped on the floor can be put back in order. No footer when the
+    // name is empty and no date is given.
+    std::string footerName;
+    CalendarDate printDate;
 };
+
+// "12/12/2026".
+std::string FooterDate(const CalendarDate& date);
+// "Page 3 of 14".
+std::string PageOfText(std::int32_t page, std::int32_t pages);
+// The footer in the page's last line, over whatever lies there (a divider, a gray band): the
+// name at the left, the page number in the middle, the date at the right.
+void DrawFooter(Canvas& canvas, int pageWidth, int pageHeight, int lineHeight,
+                const std::string& name, std::int32_t page, std::int32_t pages,
+                const CalendarDate& date);
 
 // Printer metrics as the layout uses them.
 struct PageMetrics {
@@ -67,12 +83,32 @@ PageMetrics ReadPageMetrics(PrintJob& job);
 int LinesPerPage(const PageMetrics& metrics);
 std::int32_t RegisterPageCount(std::int32_t entries, int linesPerPage);
 
+// How the register's columns fit the paper: the columns' widths and the room either side of a
+// cell's text, and whether cells still too wide are cut with "...".
+struct PrintFit {
+    ColumnWidths widths{};
+    int charWidth = 0;
+    bool elide = false;
+};
+// The width of the columns the register shows.
+int ShownWidth(const ColumnWidths& widths, int sortMode, const DisplayChoice& display);
+// Measures the register on the printer (printWidths, kept between prints, only grow) and fits
+// it to the page: as it is when it fits; else with a space's room around each cell instead of
+// two of the widest character; else in a smaller font, down to 60 %; else the comments, then
+// the descriptions, get what room is left and cut what does not fit with "...". Paper cannot
+// scroll, so every character of every field is printed or visibly cut. metrics are read again
+// when the font changed.
+PrintFit FitRegisterToPage(PrintJob& job, PageMetrics& metrics, const PrintRequest& request,
+                           ColumnWidths& printWidths);
+
 // Walks the account once from the first entry to the last, a page at a time, carrying the
 // balances and comment totals from page to page.
 class RegisterPages {
 public:
+    RegisterPages(const PrintRequest& request, const PageMetrics& metrics, const PrintFit& fit);
     RegisterPages(const PrintRequest& request, const PageMetrics& metrics,
-                  const ColumnWidths& widths);
+                  const ColumnWidths& widths)
+        : RegisterPages(request, metrics, PrintFit{widths, metrics.charWidth, false}) {}
 
     // Back to the first entry with both balances at the starting balance (a new copy).
     void restart();
@@ -85,13 +121,18 @@ public:
     Mark mark() const { return {m_next, m_carried}; }
     void rewind(const Mark& m);
 
-    // Draws the next page and moves past its entries.
-    void drawPage(Canvas& canvas);
+    // Draws the next page (with its footer, page number of pageCount()) and moves past its
+    // entries.
+    void drawPage(Canvas& canvas, std::int32_t pageNumber = 0);
+    // Moves past the next page's entries without drawing them, carrying the sums.
+    void skipPage();
 
     int linesPerPage() const { return m_capacity; }
     std::int32_t pageCount() const;
 
 private:
+    void takePage();
+
     const PrintRequest& m_request;
     RegisterGeometry m_geometry;
     HeadingStyle m_headings;
@@ -108,8 +149,10 @@ private:
 bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& request,
                    ColumnWidths& printWidths);
 
-// The graph dialog's Print: one page of its own, "Printing Graph" as the document text.
-bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage);
+// The graph dialog's Print: one page of its own, "Printing Graph" as the document text, the
+// account's name in its footer.
+bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage,
+                const std::string& accountName = {});
 
 // File > Print of an account window; says "Could not print file %s" when printing failed.
 // Nothing in the account changes.

@@ -525,6 +525,14 @@ void RowAnchors::note(DLL<Entry>::const_iterator at, std::int32_t before,
     m_anchors.push_back(Anchor{at, before, sums});
 }
 
+Cents StepBalances(RunningBalances& balances, const Entry& e, int sortMode) {
+    const Cents effect = EntryEffect(e);
+    balances.balance = AddCents(balances.balance, effect);
+    if (e.cleared)
+        balances.cleared = AddCents(balances.cleared, effect);
+    return sortMode == SortByComments ? balances.totals.next(e) : 0;
+}
+
 void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
               RunningBalances& balances, RowAnchors* anchors) {
     const int h = g.rowHeight;
@@ -547,11 +555,7 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
         if (anchors)
             anchors->note(it, k, balances);
         ++k;
-        Cents effect = EntryEffect(e);
-        balances.balance = AddCents(balances.balance, effect);
-        if (e.cleared)
-            balances.cleared = AddCents(balances.cleared, effect);
-        Cents total = g.sortMode == SortByComments ? balances.totals.next(e) : 0;
+        const Cents total = StepBalances(balances, e, g.sortMode);
         const int row = k - skipped + (g.firstRow - 1);
         if (row < g.firstRow)
             continue;
@@ -586,6 +590,8 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
             default:
                 break;
             }
+            if (g.elide && !text.empty())
+                text = ElideText(canvas, text, g.widths[shown[i]] - 2 * g.charWidth);
             if (!text.empty())
                 canvas.textOut(edges[i] + g.charWidth, y, text);
         }

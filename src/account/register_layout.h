@@ -227,6 +227,8 @@ struct RegisterGeometry {
     ColumnWidths widths{};
     bool printing = false;
     int firstRow = 1; // printing with heading information starts a row lower
+    // Paper cannot scroll: a cell wider than its column is cut with a visible "...".
+    bool elide = false;
 };
 
 struct HeadingStyle {
@@ -268,6 +270,10 @@ public:
 private:
     std::vector<Anchor> m_anchors;
 };
+
+// One entry's step of the running sums: its effect on the balance and (when cleared) on the
+// cleared balance; sorted by comments, the total of its comment group, which it returns.
+Cents StepBalances(RunningBalances& balances, const Entry& e, int sortMode);
 
 // Draws one row per entry below the headings. On the screen every entry from the first (or from
 // the nearest anchor) is walked, since balances depend on all of them, and drawing stops below

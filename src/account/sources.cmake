@@ -13,6 +13,8 @@ list(APPEND CORE_SOURCES
     account/scrolling.cpp
     account/print_driver.h
     account/print_driver.cpp
+    account/recovery_file.h
+    account/recovery_file.cpp
 )
 list(APPEND UI_SOURCES
     account/account_window.h

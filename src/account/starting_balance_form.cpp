@@ -22,6 +22,10 @@ bool StartingBalanceForm::change() {
     if (m_host.messageBox("Are you sure you want to change the starting balance?", "Just Checking",
                           MessageButtons::OkCancel) != MessageAnswer::Ok)
         return false;
+    // The balance left as shown stays what it is, however long (a file may hold one longer
+    // than may be typed).
+    if (amount == FormatMoney(m_result))
+        return true;
     Cents cents = 0;
     if (!ParseStartingBalance(amount.empty() ? std::string("0") : amount, cents)) {
         refuse();
@@ -44,7 +48,7 @@ bool StartingBalanceForm::leaveAmount() {
     if (amount.empty())
         return true;
     Cents cents = 0;
-    if (ParseStartingBalance(amount, cents))
+    if (amount == FormatMoney(m_result) || ParseStartingBalance(amount, cents))
         return true;
     refuse();
     return false;

@@ -171,7 +171,9 @@ std::optional<Cents> AuditForm::readAmount(int controlId) {
         refuse(kAmountEmpty, "Error", std::nullopt);
         return std::nullopt;
     }
-    if (!ParseField(amount, 'a')) {
+    // The range opens with the account's smallest and largest amounts, which may be longer
+    // than a typed amount may be.
+    if (!ParseStoredAmount(amount)) {
         refuse(kAmountInvalid, "Error", controlId);
         return std::nullopt;
     }

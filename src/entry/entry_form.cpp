@@ -147,7 +147,7 @@ std::size_t EntryForm::FieldLimit(int controlId) {
     case kIdCheckNumber:
         return 20;
     case kIdAmount:
-        return 19;
+        return 20; // the 19 digits of a stored amount and the point
     case kIdMonth:
     case kIdDay:
     case kIdYear:
@@ -223,6 +223,8 @@ void EntryForm::openModify() {
     m_month = Cut(w.month.view(), FieldLimit(kIdMonth));
     m_year = LastTwo(w.year.view());
     m_amount = Cut(FormatMoney(w.amount.view()), FieldLimit(kIdAmount));
+    m_shownAmount = m_amount;
+    m_entryAmount = w.amount.str();
     m_comment = Cut(w.comment.view(), FieldLimit(kIdComment));
     m_cleared = w.cleared == 1;
     m_radio = 0;
@@ -308,7 +310,9 @@ void EntryForm::leaveAmount() {
     if (m_amount.empty())
         return;
     std::string cents = m_amount;
-    if (!ParseField(cents, 'a')) {
+    if (!m_shownAmount.empty() && m_amount == m_shownAmount) {
+        cents = m_entryAmount;
+    } else if (!ParseField(cents, 'a')) {
         m_amount = "0.00";
         m_host.messageBox(kAmountMessage, "Error");
         requestFocus(kIdAmount, true);
@@ -507,7 +511,9 @@ bool EntryForm::accept() {
         return false;
     }
     std::string cents = m_amount;
-    if (!ParseField(cents, 'a')) {
+    if (!m_shownAmount.empty() && m_amount == m_shownAmount) {
+        cents = m_entryAmount;
+    } else if (!ParseField(cents, 'a')) {
         m_host.messageBox(kAmountMessage, "Error");
         requestFocus(kIdAmount);
         return false;

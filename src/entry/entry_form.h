@@ -159,6 +159,11 @@ private:
 
     std::string m_checkNumber;
     std::string m_amount;
+    // Modifying: the amount as the form showed it, and the entry's own amount. A field left as
+    // shown keeps the entry's amount, however long (a file may hold amounts longer than may be
+    // typed).
+    std::string m_shownAmount;
+    std::string m_entryAmount;
     std::string m_month;
     std::string m_day;
     std::string m_year;

@@ -13,8 +13,17 @@ namespace {
 
 constexpr Colour kRed{255, 0, 0};
 constexpr Colour kBlue{0, 0, 255};
-constexpr Colour kPieColours[] = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 127, 0}, {127, 127, 0}};
+// The first five slices keep the colours they always had; every further slice of a pie (at
+// most sixteen) has one of its own, dark enough for its legend text to read on white.
+constexpr Colour kPieColours[] = {{255, 0, 0},   {0, 255, 0},    {0, 0, 255},    {255, 127, 0},
+                                  {127, 127, 0}, {128, 0, 128},  {0, 128, 128},  {128, 0, 0},
+                                  {0, 0, 128},   {139, 69, 19},  {199, 21, 133}, {0, 100, 0},
+                                  {90, 90, 90},  {102, 51, 204}, {0, 95, 170},   {180, 0, 255}};
+
+double Linear(std::uint8_t channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
 const Pen kPlainPen{};
 
 void ClearTarget(Canvas& canvas, int width, int height) {
@@ -277,6 +286,26 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
     return LineGraphResult::Drawn;
 }
 
+Colour PieColour(std::size_t k) {
+    constexpr std::size_t n = std::size(kPieColours);
+    // Past the table (never, with sixteen slices at most) the colours after the first repeat.
+    return k < n ? kPieColours[k] : kPieColours[1 + (k - 1) % (n - 1)];
+}
+
+double ContrastOnWhite(Colour c) {
+    const double luminance = 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+    return 1.05 / (luminance + 0.05);
+}
+
+Colour LegendColour(Colour c) {
+    // The same hue, darker, until ordinary text in it reads on white (a ratio of 4.5).
+    Colour text = c;
+    for (double f = 0.95; ContrastOnWhite(text) < kLegendContrast && f > 0; f -= 0.05)
+        text = Colour{static_cast<std::uint8_t>(c.r * f), static_cast<std::uint8_t>(c.g * f),
+                      static_cast<std::uint8_t>(c.b * f)};
+    return text;
+}
+
 std::string_view SliceTypeLabel(std::int32_t type) {
     switch (type) {
     case Check:
@@ -329,11 +358,15 @@ void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>
         labelX + TextWidth(canvas, std::string("Automatic Withdrawals ") + kRoomLetters);
     const int t = slices.size() < 9 ? 3 : 0;
     canvas.setBackgroundMode(BackgroundMode::Transparent);
+    // A label never runs into its percentage: what does not fit ends in "...".
+    const int labelRoom = percentX - labelX - TextWidth(canvas, " ");
     auto legend = [&](std::size_t k, Colour colour, const std::string& percent) {
         const PieStruct& s = slices[k];
         const int y = (static_cast<int>(k) + 1 + t) * h;
-        canvas.setTextColour(colour);
-        canvas.textOut(labelX, y, kind == PayeePie ? s.label.view() : SliceTypeLabel(s.key));
+        canvas.setTextColour(LegendColour(colour));
+        canvas.textOut(labelX, y,
+                       ElideText(canvas, kind == PayeePie ? s.label.view() : SliceTypeLabel(s.key),
+                                 labelRoom));
         canvas.textOut(percentX, y, percent);
     };
 
@@ -351,7 +384,7 @@ void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>
     double fraction = 0.250001;
     std::pair<int, int> from = radial(fraction);
     for (std::size_t k = 0; k < slices.size(); ++k) {
-        const Colour colour = k == 0 ? kPieColours[0] : kPieColours[1 + (k - 1) % 4];
+        const Colour colour = PieColour(k);
         const double share = static_cast<double>(slices[k].amount) / static_cast<double>(total);
         fraction += share;
         const std::pair<int, int> to = radial(fraction);

@@ -3,13 +3,12 @@
 #include "graph/graph_series.h"
 #include "graph/pie_series.h"
 #include "model/exchange_order.h"
+#include "platform/canvas.h"
 
 #include <string>
 #include <vector>
 
 namespace corvane {
-
-class Canvas;
 
 // Widens money texts when the left margin is measured, and the legend's label column.
 inline constexpr const char* kRoomLetters = "MMM";
@@ -46,6 +45,15 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
 std::string_view SliceTypeLabel(std::int32_t type);
 // A slice's share as the legend writes it: the parts cut, not rounded ("33.33%").
 std::string PercentText(Cents amount, Cents total);
+
+// The colour of slice k (from 0) of a pie: no two slices of one pie share one.
+Colour PieColour(std::size_t k);
+// The contrast of a colour against white, from 1 to 21 (the ratio of relative luminances).
+double ContrastOnWhite(Colour c);
+inline constexpr double kLegendContrast = 4.5;
+// The colour of a slice's legend text: the slice's own when it reads on white, else a darker
+// shade of it.
+Colour LegendColour(Colour c);
 
 // Draws a pie of at least one slice with its legend on any canvas of the given size. kind
 // picks the legend labels: the types for DebitsPie and CreditsPie, the payees for PayeePie.

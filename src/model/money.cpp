@@ -11,7 +11,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int parseAmount(std::string& text, char kind) {
+int parseAmount(std::string& text, char kind, int wholeDigits = kMaxAmountWholeDigits) {
     if (text.empty())
         return 0;
     int points = 0;
@@ -28,7 +28,7 @@ int parseAmount(std::string& text, char kind) {
         return 0;
     std::size_t whole = point == std::string::npos ? text.size() : point;
     if (std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(whole), isDigit) >
-        kMaxAmountWholeDigits)
+        wholeDigits)
         return 0;
     if (points == 0)
         text += kind == 'a' ? "00" : ".00";
@@ -51,6 +51,10 @@ int parseDatePart(std::string& text, int highest) {
 }
 
 } // namespace
+
+int ParseStoredAmount(std::string& text) {
+    return parseAmount(text, 'a', kMaxStoredAmountWholeDigits);
+}
 
 int ParseField(std::string& text, char kind) {
     switch (kind) {

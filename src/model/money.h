@@ -15,6 +15,8 @@ using Cents = std::int64_t;
 
 // Typed amounts may have at most this many digits before the point.
 inline constexpr int kMaxAmountWholeDigits = 13;
+// An account file's amount holds up to 19 digits of cents: 17 before the point.
+inline constexpr int kMaxStoredAmountWholeDigits = 17;
 
 // Validates a typed field and normalises it in place. Kinds: 'a' amount (to cents digits),
 // 'r' reminder amount (to money text with a point), 'm' month, 'd' day, 'y' two-digit year.
@@ -23,6 +25,11 @@ int ParseField(std::string& text, char kind);
 // A typed amount that may be below zero (a balance): what ParseField kind 'a' takes, with an
 // optional leading minus. False, with cents unchanged, when it is not one.
 bool ParseSignedAmount(std::string_view text, Cents& cents);
+// Kind 'a' for a field the program fills with amounts from the account (the audit's range):
+// the same forms, with as many digits as a file may hold, so that whatever the program puts
+// in such a field it takes back. Values beyond the 64-bit range read as its limit, as the
+// entries' amounts do.
+int ParseStoredAmount(std::string& text);
 
 // Cents text (signed, as held or as produced by LongToText) to display text: 1234 -> 12.34,
 // 50 -> .50, 5 -> .05, 0 -> 0.00.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -64,5 +65,9 @@ public:
 
 // Sum of the advances of the text's characters.
 int TextWidth(Canvas& canvas, std::string_view text);
+
+// The text when it is at most room wide; otherwise as many of its first characters as fit
+// followed by "...", so that a cut is always visible (just "..." when nothing else fits).
+std::string ElideText(Canvas& canvas, std::string_view text, int room);
 
 } // namespace corvane

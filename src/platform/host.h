@@ -60,8 +60,21 @@ public:
     virtual bool startDocument(const std::string& name) = 0;
     virtual bool startPage() = 0;
     virtual bool endPage() = 0;
+    // False when the document did not go out whole (a file that could not be written).
     virtual bool endDocument() = 0;
     virtual void abort() = 0;
+
+    // The pages chosen in the print dialog, 1-based with both ends included; 0 and 0 for all.
+    virtual int fromPage() const { return 0; }
+    virtual int toPage() const { return 0; }
+    // The dialog's Reverse: the last page first.
+    virtual bool lastPageFirst() const { return false; }
+    // Sets the printer's font to factor times its first size, before the document starts, so
+    // that a register too wide for the paper can be fitted; false when the font cannot change.
+    virtual bool scaleFont(double factor) {
+        (void)factor;
+        return false;
+    }
 };
 
 // Shown while long work runs: a busy pointer at once and, for work that can take several

@@ -9,13 +9,13 @@
 
 namespace corvane {
 
-namespace {
-
 // The wait pointer for as long as the work runs, and the progress window when asked for. The
-// window has no Cancel: the work cannot stop half way.
+// window has no Cancel: the work cannot stop half way. A message ends both at once (see
+// QtHost::endBusyIndicators).
 class QtBusy : public BusyIndicator {
 public:
-    QtBusy(QWidget* parent, const QString& label, bool withProgress) {
+    QtBusy(QtHost& host, QWidget* parent, const QString& label, bool withProgress) : m_host(host) {
+        m_host.m_busy.push_back(this);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (withProgress) {
             m_dialog = std::make_unique<QProgressDialog>(label, QString(), 0, kSteps, parent);
@@ -30,9 +30,8 @@ public:
         }
     }
     ~QtBusy() override {
-        if (m_dialog)
-            m_dialog->close();
-        QGuiApplication::restoreOverrideCursor();
+        end();
+        std::erase(m_host.m_busy, this);
     }
 
     void progress(std::uint64_t done, std::uint64_t total) override {
@@ -41,15 +40,34 @@ public:
         m_dialog->setValue(static_cast<int>(std::min(done, total) * kSteps / total));
     }
 
+    // The window goes for good (with its timer that would show it later) and the pointer is
+    // the normal one again.
+    void end() {
+        if (m_ended)
+            return;
+        m_ended = true;
+        if (m_dialog) {
+            m_dialog->reset();
+            m_dialog->close();
+            m_dialog.reset();
+        }
+        QGuiApplication::restoreOverrideCursor();
+    }
+
 private:
     static constexpr int kSteps = 1000;
+    QtHost& m_host;
     std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_ended = false;
 };
 
-} // namespace
-
 std::unique_ptr<BusyIndicator> QtHost::busy(const std::string& label, bool withProgress) {
-    return std::make_unique<QtBusy>(m_mainWindow, FromAnsi(label), withProgress);
+    return std::make_unique<QtBusy>(*this, m_mainWindow, FromAnsi(label), withProgress);
+}
+
+void QtHost::endBusyIndicators() {
+    for (QtBusy* busy : m_busy)
+        busy->end();
 }
 
 } // namespace corvane

@@ -1,7 +1,12 @@
 #include "platform/qt_dialog_parts.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -26,6 +31,23 @@ QHBoxLayout* ButtonRow(QWidget* previous, std::initializer_list<QPushButton*> bu
         previous = button;
     }
     return row;
+}
+
+int TitleRoomWidth(const QWidget* window) {
+    QString title = window->windowTitle();
+    if (title.isEmpty())
+        title = QGuiApplication::applicationDisplayName();
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Window managers draw an icon and up to three buttons, each about a title bar high, and
+    // margins on both sides.
+    const int bar = std::max(24, metrics.height() + 8);
+    return metrics.horizontalAdvance(title) + 5 * bar + 24;
+}
+
+void KeepTitleVisible(QWidget* window) {
+    window->setMinimumWidth(std::max(window->minimumWidth(), TitleRoomWidth(window)));
 }
 
 } // namespace corvane

@@ -18,6 +18,13 @@ QString ControlName(int id);
 // being typed in is then a move of the user's own, never a side effect of pressing a button.
 QPushButton* ControlButton(QWidget* parent, const QString& text, int id);
 
+// The least width at which a small window's title stays readable under the window manager's
+// buttons: the title in the title bar's (bold) font and room for an icon and three buttons.
+// An empty title is shown as the program's name.
+int TitleRoomWidth(const QWidget* window);
+// Makes the window at least that wide.
+void KeepTitleVisible(QWidget* window);
+
 // The buttons in a row at the right, tabbing in the row's order after `previous`.
 QHBoxLayout* ButtonRow(QWidget* previous, std::initializer_list<QPushButton*> buttons);
 

@@ -1,21 +1,27 @@
 #include "platform/qt_host.h"
 
 #include "platform/qt_canvas.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTemporaryFile>
 #include <QTextBrowser>
 
 namespace corvane {
@@ -64,11 +70,45 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message box as wide as its title needs: a short text in a box of its own size would leave
+// the window manager no room for the caption. QMessageBox sizes itself to its contents, so
+// the room is a spacer across its grid.
+void MakeRoomForTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(TitleRoomWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Runs the box over its owner and gives the focus back afterwards to the window that had it
+// (a calculator's next keys belong to the calculator, not to the window under it).
+int RunBox(QMessageBox& box) {
+    QPointer<QWidget> had = QApplication::activeWindow();
+    MakeRoomForTitle(box);
+    const int result = box.exec();
+    if (had && had->isVisible() && had != QApplication::activeWindow()) {
+        had->raise();
+        had->activateWindow();
+    }
+    return result;
+}
+
 } // namespace
+
+QWidget* QtHost::dialogOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // Not the help window: what the program asks belongs to the program's own windows.
+    if (QWidget* active = QApplication::activeWindow();
+        active && active->isVisible() && active != m_help)
+        return active;
+    return m_mainWindow;
+}
 
 MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption,
                                  MessageButtons buttons, MessageIcon icon) {
-    QMessageBox box(m_mainWindow);
+    endBusyIndicators();
+    QMessageBox box(dialogOwner());
     box.setWindowTitle(FromAnsi(caption));
     box.setText(FromAnsi(text));
     box.setIcon(BoxIcon(icon));
@@ -86,7 +126,7 @@ MessageAnswer QtHost::messageBox(const std::string& text, const std::string& cap
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    switch (RunBox(box)) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
@@ -104,7 +144,8 @@ MessageAnswer QtHost::messageBox(const std::string& text, const std::string& cap
 int QtHost::askChoice(const std::string& text, const std::string& caption,
                       const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
                       MessageIcon icon) {
-    QMessageBox box(m_mainWindow);
+    endBusyIndicators();
+    QMessageBox box(dialogOwner());
     box.setWindowTitle(FromAnsi(caption));
     box.setText(FromAnsi(text));
     box.setIcon(BoxIcon(icon));
@@ -120,12 +161,44 @@ int QtHost::askChoice(const std::string& text, const std::string& caption,
         box.setDefaultButton(made[static_cast<std::size_t>(defaultButton)]);
     if (escapeButton >= 0 && escapeButton < static_cast<int>(made.size()))
         box.setEscapeButton(made[static_cast<std::size_t>(escapeButton)]);
-    box.exec();
+    RunBox(box);
     for (std::size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])
             return static_cast<int>(i);
     return escapeButton;
 }
+
+namespace {
+
+// Help asked for from a dialog belongs to that dialog: a window of its own above it (and usable
+// while the dialog holds the program), not one behind the frame. When the dialog goes, the help
+// stays open on its own.
+class HelpOwnerWatch : public QObject {
+public:
+    HelpOwnerWatch(QWidget* owner, QTextBrowser* help) : QObject(owner), m_help(help) {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::Close) && m_help &&
+            m_help->parent() == watched) {
+            const QRect place = m_help->geometry();
+            const bool shown = m_help->isVisible() || event->type() == QEvent::Hide;
+            m_help->setParent(nullptr, Qt::Window);
+            m_help->setGeometry(place);
+            if (shown)
+                m_help->show();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QTextBrowser> m_help;
+};
+
+} // namespace
 
 void QtHost::showHelpPage(const QString& page) {
     if (!m_help) {
@@ -134,6 +207,15 @@ void QtHost::showHelpPage(const QString& page) {
         m_help->setWindowTitle(QStringLiteral("Corvane Help"));
         m_help->setOpenLinks(true);
         m_help->resize(560, 480);
+    }
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner && m_help->parentWidget() != owner) {
+        const QRect place = m_help->geometry();
+        const bool placed = m_help->isVisible();
+        m_help->setParent(owner, Qt::Window);
+        if (placed)
+            m_help->setGeometry(place);
+        new HelpOwnerWatch(owner, m_help);
     }
     m_help->setSource(QUrl(page));
     m_help->show();
@@ -238,27 +320,54 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
 class QtPrintJob : public PrintJob {
 public:
     explicit QtPrintJob(std::unique_ptr<QPrinter> printer)
-        : m_printer(std::move(printer)),
-          m_canvas(m_painter, QFontMetrics(QGuiApplication::font(), m_printer.get())) {
+        : m_printer(std::move(printer)), m_font(QGuiApplication::font()) {
+        m_canvas = std::make_unique<QtCanvas>(m_painter, QFontMetrics(m_font, m_printer.get()));
         m_copies = std::max(1, m_printer->copyCount());
         m_collate = m_printer->collateCopies();
         m_printer->setCopyCount(1); // the driver prints the copies itself
+        if (m_printer->printRange() == QPrinter::PageRange) {
+            m_from = std::max(0, m_printer->fromPage());
+            m_to = std::max(0, m_printer->toPage());
+        }
+        m_reverse = m_printer->pageOrder() == QPrinter::LastPageFirst;
     }
     ~QtPrintJob() override {
         if (m_painter.isActive())
             m_painter.end();
+        restoreOutputName();
     }
 
-    Canvas& canvas() override { return m_canvas; }
+    Canvas& canvas() override { return *m_canvas; }
     int pageWidth() const override { return paintRect().width(); }
     int pageHeight() const override { return paintRect().height(); }
     int copies() const override { return m_copies; }
     bool collate() const override { return m_collate; }
+    int fromPage() const override { return m_from; }
+    int toPage() const override { return m_to; }
+    bool lastPageFirst() const override { return m_reverse; }
+
+    bool scaleFont(double factor) override {
+        if (m_painter.isActive() || factor <= 0)
+            return false;
+        // The size the font really has (it may have been asked for in pixels).
+        QFont font = QGuiApplication::font();
+        const qreal points = QFontInfo(font).pointSizeF();
+        if (points <= 0)
+            return false;
+        font.setPointSizeF(points * factor);
+        m_font = font;
+        m_canvas.reset();
+        m_canvas = std::make_unique<QtCanvas>(m_painter, QFontMetrics(m_font, m_printer.get()));
+        return true;
+    }
 
     bool startDocument(const std::string& name) override {
         m_printer->setDocName(FromAnsi(name));
+        if (!redirectOutput())
+            return false;
         if (!m_painter.begin(m_printer.get()))
             return false;
+        m_painter.setFont(m_font);
         m_firstPage = true;
         return true;
     }
@@ -274,12 +383,15 @@ public:
         return m_painter.isActive() && m_printer->printerState() != QPrinter::Error;
     }
     bool endDocument() override {
-        return m_painter.end() && m_printer->printerState() != QPrinter::Error;
+        const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+        return deliverOutput(ended);
     }
     void abort() override {
         m_printer->abort();
         if (m_painter.isActive())
             m_painter.end();
+        m_temporary.reset(); // the file asked for is left as it was
+        restoreOutputName();
     }
 
 private:
@@ -287,12 +399,71 @@ private:
         return m_printer->pageLayout().paintRectPixels(m_printer->resolution());
     }
 
+    // A file chosen as the output (a PDF) is written in a temporary file first: the printer
+    // does not tell when its writes fail (a full disk), so a file is only known whole once it
+    // was copied out with every write checked. A failed print then leaves no truncated file
+    // where the user expects the document.
+    bool redirectOutput() {
+        m_target = m_printer->outputFileName();
+        if (m_target.isEmpty())
+            return true;
+        const QFileInfo target(m_target);
+        const QFileInfo folder(target.absolutePath());
+        // One that could not be written at the end fails before the pages go out.
+        if (target.exists() ? !target.isWritable() || target.isDir()
+                            : !folder.isDir() || !folder.isWritable())
+            return false;
+        m_temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                       QStringLiteral("/corvane-print-XXXXXX.pdf"));
+        if (!m_temporary->open())
+            return false;
+        m_temporary->close();
+        m_printer->setOutputFileName(m_temporary->fileName());
+        return true;
+    }
+
+    bool deliverOutput(bool ended) {
+        if (!m_temporary)
+            return ended;
+        bool ok = ended;
+        if (ok) {
+            QFile from(m_temporary->fileName());
+            QFile to(m_target);
+            ok = from.open(QIODevice::ReadOnly) &&
+                 to.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+            while (ok && !from.atEnd()) {
+                const QByteArray chunk = from.read(1 << 16);
+                ok = !chunk.isEmpty() && to.write(chunk) == chunk.size();
+            }
+            if (to.isOpen()) {
+                ok = to.flush() && ok;
+                to.close();
+                ok = ok && to.error() == QFileDevice::NoError;
+            }
+        }
+        m_temporary.reset();
+        restoreOutputName();
+        return ok;
+    }
+
+    void restoreOutputName() {
+        if (!m_target.isEmpty())
+            m_printer->setOutputFileName(m_target);
+    }
+
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
-    QtCanvas m_canvas; // the printer's metrics from the start, its pages once begun
+    QFont m_font;
+    std::unique_ptr<QtCanvas>
+        m_canvas; // the printer's metrics from the start, its pages once begun
     int m_copies = 1;
     bool m_collate = true;
+    int m_from = 0;
+    int m_to = 0;
+    bool m_reverse = false;
     bool m_firstPage = true;
+    QString m_target;
+    std::unique_ptr<QTemporaryFile> m_temporary;
 };
 
 } // namespace
@@ -309,15 +480,24 @@ std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer) {
     return std::make_unique<QtPrintJob>(std::move(printer));
 }
 
+namespace {
+
+// The print dialog's page numbers go up to here: more than any register has.
+constexpr int kMostPrintedPages = 99999;
+
+} // namespace
+
 std::unique_ptr<PrintJob> QtHost::printDialog() {
     // A new printer every time: the dialog offers the default printer, one copy, collated.
     // With no printer installed it still offers printing to a PDF file.
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
-    QPrintDialog dialog(printer.get(), m_mainWindow);
-    // Every page is printed; there is no range or selection to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    QPrintDialog dialog(printer.get(), dialogOwner());
+    // A range of pages and Reverse are honoured by the driver (pages beyond the last are
+    // none); there is no selection or current page to print.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, kMostPrintedPages);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);

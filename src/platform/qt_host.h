@@ -6,11 +6,14 @@
 #include <QTextBrowser>
 
 #include <string_view>
+#include <vector>
 
 class QPrinter;
 class QWidget;
 
 namespace corvane {
+
+class QtBusy;
 
 // The desktop as Qt provides it.
 class QtHost : public Host {
@@ -46,11 +49,20 @@ public:
     // The help window, once help was asked for; for tests.
     QTextBrowser* helpWindow() const { return m_help; }
 
+    // The window a message or help belongs over: the dialog being run, else the program's
+    // window that has the focus (a calculator, say), else the main window.
+    QWidget* dialogOwner() const;
+
 private:
+    friend class QtBusy;
     void showHelpPage(const QString& page);
+    // A message ends the work a busy indicator reports on (or interrupts it): its progress
+    // window must neither stay over the message nor appear later (qt_busy.cpp).
+    void endBusyIndicators();
 
     QPointer<QWidget> m_mainWindow;
     QPointer<QTextBrowser> m_help;
+    std::vector<QtBusy*> m_busy; // alive now
 };
 
 // A file named by the user, as the open path takes it: the absolute path in the file system's

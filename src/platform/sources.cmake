@@ -19,6 +19,8 @@ list(APPEND UI_SOURCES
     platform/qt_resources.h
     platform/qt_resources.cpp
     platform/qt_busy.cpp
+    platform/qt_unix_signals.h
+    platform/qt_unix_signals.cpp
 )
 list(APPEND CORE_SOURCES
     platform/ansi_text.h

@@ -3,6 +3,7 @@
 #include "program/account_open_request.h"
 #include "program/column_widths.h"
 #include "program/comment_list.h"
+#include "program/program_files.h"
 #include "program/program_settings.h"
 #include "program/recent_files.h"
 #include "reminders/reminder.h"
@@ -19,6 +20,8 @@ struct Program {
     RecentFiles recentFiles;
     ReminderStore reminders;
     AccountOpenRequest openRequest;
+    // What was read of the program-wide files, to write back only this copy's changes.
+    ProgramFilesBase filesBase;
     // Register column widths, shared by every account window: they only grow.
     ColumnWidths registerWidths{};
     // The printed register's own column widths, measured on the printer: they only grow.

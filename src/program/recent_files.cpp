@@ -3,6 +3,8 @@
 #include "model/atomic_file.h"
 #include "model/text_stream.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -26,6 +28,8 @@ bool storable(std::string_view text) {
 
 void RecentFiles::Load(const std::string& configDirectory) {
     m_list.clear();
+    m_entered.clear();
+    m_removed.clear();
     std::string bytes;
     if (!ReadWholeFile(configDirectory + kRecentFileName, bytes))
         return;
@@ -40,17 +44,47 @@ void RecentFiles::Load(const std::string& configDirectory) {
     }
 }
 
-bool RecentFiles::Write(const std::string& configDirectory) {
-    TextWriter writer;
-    for (std::int32_t p = 1; p <= m_list.count(); ++p) {
-        Recent record = m_list.Get(p);
+std::string RecentFileText(const std::vector<Recent>& records) {
+    std::string text;
+    for (const Recent& record : records) {
         if (!storable(record.title.view()) || !storable(record.path.view()))
             continue;
-        writer.write(record.title.view());
-        writer.write("\n");
-        writer.write(record.path.view());
-        writer.write("\n");
+        text += record.title.view();
+        text += '\n';
+        text += record.path.view();
+        text += '\n';
     }
+    return text;
+}
+
+std::vector<Recent> MergeRecentFiles(const std::vector<Recent>& mine,
+                                     const std::vector<std::string>& entered,
+                                     const std::vector<std::string>& removed,
+                                     const std::vector<Recent>& disk) {
+    auto contains = [](const std::vector<std::string>& paths, std::string_view path) {
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    };
+    std::vector<Recent> out;
+    std::vector<std::string> taken = removed;
+    auto add = [&](const Recent& record) {
+        if (out.size() < kMaxRecentFiles && !contains(taken, record.path.view())) {
+            out.push_back(record);
+            taken.push_back(record.path.str());
+        }
+    };
+    for (const Recent& record : mine)
+        if (contains(entered, record.path.view()))
+            add(record);
+    for (const Recent& record : disk)
+        add(record);
+    for (const Recent& record : mine)
+        add(record);
+    return out;
+}
+
+bool RecentFiles::Write(const std::string& configDirectory) {
+    TextWriter writer;
+    writer.write(RecentFileText(records()));
     if (!WriteFileAtomically(configDirectory + kRecentFileName, writer.bytes()))
         return false;
     while (m_list.count() > 0)
@@ -66,8 +100,11 @@ bool RecentFiles::EnterFile(std::string_view title, std::string_view path) {
     auto samePath = [&](std::int32_t k) { return m_list.Get(k).path.view() == path; };
 
     std::int32_t n = m_list.count();
-    if (n >= 1 && samePath(1))
+    if (n >= 1 && samePath(1)) {
+        if (std::find(m_entered.begin(), m_entered.end(), path) == m_entered.end())
+            m_entered.emplace_back(path);
         return true;
+    }
     if (n > 1 && samePath(2)) {
         RemoveEntry(2);
         --n;
@@ -77,20 +114,44 @@ bool RecentFiles::EnterFile(std::string_view title, std::string_view path) {
         --n;
     }
     m_list.Insert(0, Recent{title, path});
+    std::erase(m_entered, path);
+    m_entered.emplace_back(path);
+    std::erase(m_removed, path);
     while (m_list.count() > kMaxRecentFiles)
         m_list.Remove(m_list.count());
     return true;
 }
 
 void RecentFiles::RemoveEntry(int k) {
-    if (k >= 1 && k <= m_list.count())
-        m_list.Remove(k);
+    if (k < 1 || k > m_list.count())
+        return;
+    const std::string path = m_list.Get(k).path.str();
+    m_list.Remove(k);
+    std::erase(m_entered, path);
+    if (std::find(m_removed.begin(), m_removed.end(), path) == m_removed.end())
+        m_removed.push_back(path);
 }
 
 std::optional<Recent> RecentFiles::GetRecord(int position) {
     if (position < 1 || position > m_list.count())
         return std::nullopt;
     return m_list.Get(position);
+}
+
+std::vector<Recent> RecentFiles::records() {
+    std::vector<Recent> out;
+    for (std::int32_t p = 1; p <= m_list.count(); ++p)
+        out.push_back(m_list.Get(p));
+    return out;
+}
+
+void RecentFiles::assign(const std::vector<Recent>& records) {
+    m_list.clear();
+    m_entered.clear();
+    m_removed.clear();
+    for (const Recent& record : records)
+        if (m_list.count() < kMaxRecentFiles)
+            m_list.Insert(m_list.count(), record);
 }
 
 std::vector<std::string> RecentFiles::paths() {

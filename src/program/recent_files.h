@@ -46,9 +46,33 @@ public:
 
     // The paths in list order, for the recent items of the "&File" menus.
     std::vector<std::string> paths();
+    std::vector<Recent> records();
+    // Replaces the list (cut to the limit); what was entered and removed is forgotten.
+    void assign(const std::vector<Recent>& records);
+
+    // What this copy did to the list since it was loaded: the paths it entered and the ones it
+    // removed (and did not enter again), so that its changes can be merged into a file that
+    // another copy wrote meanwhile.
+    const std::vector<std::string>& entered() const { return m_entered; }
+    const std::vector<std::string>& removed() const { return m_removed; }
 
 private:
     DLL<Recent> m_list;
+    std::vector<std::string> m_entered;
+    std::vector<std::string> m_removed;
 };
+
+// The text of "Recent.ini" for these records, lines ended by "\n"; a record that could not be
+// read back is left out.
+std::string RecentFileText(const std::vector<Recent>& records);
+
+// The recent files a copy writes when another copy may have written them since it read them:
+// the files this copy entered, most recent first, then the file's list as another copy left
+// it, then the rest of this copy's own; each path once, without the ones this copy removed, cut
+// to the limit.
+std::vector<Recent> MergeRecentFiles(const std::vector<Recent>& mine,
+                                     const std::vector<std::string>& entered,
+                                     const std::vector<std::string>& removed,
+                                     const std::vector<Recent>& disk);
 
 } // namespace corvane

@@ -14,6 +14,8 @@ list(APPEND CORE_SOURCES
     program/frame_context.h
     program/comment_list.h
     program/comment_list.cpp
+    program/program_files.h
+    program/program_files.cpp
 )
 list(APPEND CORE_SOURCES
     program/new_account_form.h

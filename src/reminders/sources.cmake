@@ -18,4 +18,6 @@ list(APPEND UI_SOURCES
 list(APPEND CORE_SOURCES
     reminders/reminder.h
     reminders/reminder.cpp
+    reminders/reminder_merge.h
+    reminders/reminder_merge.cpp
 )

@@ -1,6 +1,7 @@
 #include "shell/frame_window.h"
 
 #include "account/account_window.h"
+#include "account/recovery_file.h"
 #include "model/file_identity.h"
 #include "platform/host.h"
 #include "platform/qt_host.h"
@@ -8,7 +9,7 @@
 #include "platform/qt_text.h"
 #include "program/commands.h"
 #include "program/program.h"
-#include "reminders/reminder_file.h"
+#include "program/program_files.h"
 #include "reminders/reminders_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/new_account_dialog.h"
@@ -23,6 +24,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -68,8 +70,7 @@ CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     });
 
     // The program-wide files, from the folder the program started in.
-    LoadSettings(m_program.configDirectory, m_program.settings, m_program.comments);
-    m_program.recentFiles.Load(m_program.configDirectory);
+    LoadProgramFiles(m_program);
 
     m_contextMenu = new QMenu(this);
     QAction* toggle = m_contextMenu->addAction(QStringLiteral("Toggle Cleared Status"));
@@ -576,6 +577,38 @@ bool CorvaneFrame::closeAll() {
     return true;
 }
 
+bool CorvaneFrame::commitSession(bool mayAsk) {
+    if (!mayAsk) {
+        for (AccountWindow* window : accountWindows())
+            KeepUnsavedChanges(window->state());
+        SaveProgramFiles(m_program);
+        return true;
+    }
+    if (!closeAll())
+        return false;
+    SaveProgramFiles(m_program);
+    return true;
+}
+
+void CorvaneFrame::endBySignal() {
+    if (m_ending)
+        return;
+    m_ending = true;
+    for (AccountWindow* window : accountWindows()) {
+        KeepUnsavedChanges(window->state());
+        // Nothing of this copy writes the account any more: it is free for the next one.
+        window->state().guard.lock.release();
+        window->state().modified = 0;
+    }
+    SaveProgramFiles(m_program);
+    m_host.helpQuit();
+    // Every event loop ends, the dialogs' too: whatever was open returns as cancelled.
+    if (m_options.endProgram)
+        m_options.endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
 void CorvaneFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_firstShow) {
@@ -586,14 +619,28 @@ void CorvaneFrame::showEvent(QShowEvent* event) {
 }
 
 void CorvaneFrame::runStartupSequence() {
-    RunSplash(this, m_options.splashMilliseconds);
-    LoadReminders(m_program.configDirectory, m_program.reminders);
-    ShowDueReminders(this, m_host, m_program.reminders);
     if (!m_filesToOpen.empty()) {
-        for (const FileChoice& file : std::exchange(m_filesToOpen, {}))
+        // Started to open files (a double click in a file manager): they open at once, with the
+        // splash beside them while they do; then the reminders that are due.
+        QPointer<QDialog> splash = ShowSplash(this, m_options.splashMilliseconds);
+        for (const FileChoice& file : std::exchange(m_filesToOpen, {})) {
             openNamedFile(file);
+            if (m_ending)
+                return;
+        }
+        if (splash)
+            splash->close();
+        LoadProgramReminders(m_program);
+        ShowDueReminders(this, m_host, m_program.reminders);
         return;
     }
+    RunSplash(this, m_options.splashMilliseconds);
+    if (m_ending)
+        return;
+    LoadProgramReminders(m_program);
+    ShowDueReminders(this, m_host, m_program.reminders);
+    if (m_ending)
+        return;
     if (m_program.recentFiles.count() > 0 &&
         m_host.messageBox("Would you like to open the last file on which you were working?",
                           "Corvane 95", MessageButtons::YesNo) == MessageAnswer::Yes)
@@ -605,10 +652,8 @@ void CorvaneFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    WriteSettings(m_program.configDirectory, m_program.settings, m_program.comments);
-    SaveReminders(m_program.configDirectory, m_program.reminders);
-    m_program.recentFiles.Write(m_program.configDirectory);
-    m_program.comments.clear();
+    // Another copy in this folder may have written them since: only this copy's changes go in.
+    SaveProgramFiles(m_program);
     for (QWidget* tool : {m_calendar.data(), m_calculator.data()})
         if (tool)
             tool->close();

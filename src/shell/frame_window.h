@@ -25,6 +25,8 @@ class QtHost;
 struct FrameOptions {
     int splashMilliseconds = 3000;
     bool runStartupSequence = true;
+    // Ends the program after a signal; every event loop ends when empty (tests keep theirs).
+    std::function<void()> endProgram;
 };
 
 // The one top-level window: MDI area, the two menus, toolbar, status bar, the frame's own
@@ -72,6 +74,15 @@ public:
     void openNamedFile(const FileChoice& file);
     // Closes every account window, stopping at the first that refuses. True when all closed.
     bool closeAll();
+    // The desktop's session is ending (logout, shutdown). With leave to ask (mayAsk), each
+    // account is asked about as closing asks and the program-wide files are written; false
+    // when the user cancelled, which cancels the logout. Without leave, the unsaved changes are
+    // kept in recovery files beside their accounts, as nothing may be asked.
+    bool commitSession(bool mayAsk);
+    // The program is told to end (SIGTERM, SIGHUP, SIGINT): nothing can be asked. The unsaved
+    // changes of every account go to recovery files beside them, never over the account, the
+    // locks are removed, the program-wide files are written and the event loops end.
+    void endBySignal();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +120,7 @@ private:
     Host& m_host;
     FrameOptions m_options;
     bool m_firstShow = true;
+    bool m_ending = false;
     bool m_accountMenuInUse = false;
 
     QMdiArea* m_mdi = nullptr;

@@ -115,12 +115,13 @@ TEST_F(PrintDriverTest, SixtyOneEntriesMakeTwoPagesWithBalancesRunningOn) {
     auto page1 = rows(0);
     EXPECT_EQ(page1[1],
               (Texts{"Description", "Debit", "Credit", "Date", "Balance", "Cleared Balance"}));
-    EXPECT_EQ(page1.size(), 61u);
+    EXPECT_EQ(page1.size(), 62u);
     EXPECT_EQ(page1[2], (Texts{"Deposit", "1.00", "1/2/96", "11.00", "11.00"}));
     EXPECT_EQ(page1[61], (Texts{"Deposit", "1.00", "1/5/96", "70.00", "40.00"}));
+    EXPECT_EQ(page1[62], (Texts{"home.cor"})); // the footer, in the page's last line
     // Page 2 starts where page 1 ended.
     auto page2 = rows(1);
-    EXPECT_EQ(page2.size(), 2u);
+    EXPECT_EQ(page2.size(), 3u);
     EXPECT_EQ(page2[2], (Texts{"Deposit", "1.00", "1/6/96", "71.00", "41.00"}));
     // Nothing in the account changed.
     EXPECT_EQ(state.entries.count(), 61);
@@ -192,7 +193,9 @@ TEST_F(PrintDriverTest, CopiesCollatedAndUncollatedHaveTheSameBalances) {
     EXPECT_EQ(uncollated[1], collated[0]);
     EXPECT_EQ(uncollated[2], collated[1]);
     EXPECT_EQ(uncollated[3], collated[1]);
-    EXPECT_EQ(collated[1].back(), "45.00"); // the cleared balance after entry 70
+    ASSERT_GE(collated[1].size(), 2u);
+    EXPECT_EQ(collated[1].back(), "home.cor");               // the footer
+    EXPECT_EQ(collated[1][collated[1].size() - 2], "45.00"); // the cleared balance after 70
 }
 
 TEST_F(PrintDriverTest, CommentTotalsRunOnAcrossPagesAndRestartWithEachCopy) {
@@ -258,7 +261,7 @@ TEST_F(PrintDriverTest, PrintSettingsChooseFileNameLineBandsAndHeadingColour) {
         ASSERT_NE(heading, calls.end());
         EXPECT_EQ(heading->box.top, headingLine * kLine);
         EXPECT_EQ(heading->textColour, r.coloured ? kWhite : kBlack);
-        EXPECT_EQ(centred, r.headingInfo ? 1 : 0);
+        EXPECT_EQ(centred, r.headingInfo ? 2 : 1); // the file name line, and the footer
         EXPECT_EQ(bands, r.coloured ? 1 : 0);
         EXPECT_EQ(inverted, 0); // a selected entry is printed like the others
         if (r.gray) {
@@ -417,3 +420,135 @@ TEST_F(PrintDriverTest, GraphModeDrawsOnePageAtHalfThePageHeight) {
 }
 
 } // namespace
+
+namespace {
+
+struct Footer {
+    std::string name, page, date;
+    int top = -1;
+};
+
+Footer FooterOf(const std::vector<CanvasCall>& calls) {
+    Footer f;
+    for (const CanvasCall& call : calls) {
+        if (call.kind == CanvasCall::Kind::CentredText && call.text.starts_with("Page ")) {
+            f.page = call.text;
+            f.top = call.box.top;
+        } else if (call.kind == CanvasCall::Kind::RightText) {
+            f.date = call.text;
+        }
+    }
+    for (const CanvasCall& call : calls)
+        if (call.kind == CanvasCall::Kind::Text && call.box.top == f.top)
+            f.name = call.text;
+    return f;
+}
+
+} // namespace
+
+TEST_F(PrintDriverTest, EveryPageHasAFooterWithNameNumberAndDate) {
+    fill(130);
+    host.date = CalendarDate{2026, 3, 7};
+    offerJob([](RecordingPrintJob& job) { job.copiesAsked = 2; });
+    ASSERT_TRUE(print());
+    ASSERT_EQ(record.pageCount(), 6);
+    const char* numbers[] = {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"};
+    for (int p = 0; p < 6; ++p) {
+        const Footer f = FooterOf(record.page(p));
+        EXPECT_EQ(f.page, numbers[p % 3]) << p;
+        EXPECT_EQ(f.name, "home.cor");
+        EXPECT_EQ(f.date, "3/7/2026");
+        EXPECT_EQ(f.top, 62 * kLine); // below the rows, in the page's last line
+    }
+    // It covers the dividers and bands under it, and nothing else changed on the page.
+    const std::vector<CanvasCall> page = record.page(0);
+    auto white = std::find_if(page.begin(), page.end(), [](const CanvasCall& c) {
+        return c.kind == CanvasCall::Kind::FillRect && c.fill == kWhite;
+    });
+    ASSERT_NE(white, page.end());
+    EXPECT_EQ(white->box, (Rect{0, 62 * kLine, 1000, 63 * kLine}));
+}
+
+TEST_F(PrintDriverTest, ThePagesChosenAreTheOnesPrintedInTheOrderAsked) {
+    fill(150); // three pages of 60
+    ASSERT_TRUE(print());
+    std::vector<Texts> whole;
+    for (int p = 0; p < record.pageCount(); ++p)
+        whole.push_back(record.pageTexts(p));
+    ASSERT_EQ(whole.size(), 3u);
+
+    struct Row {
+        int from, to;
+        bool reverse;
+        std::vector<int> pages; // the document's page numbers, in the order printed
+    };
+    const Row rows[] = {
+        {2, 3, false, {2, 3}}, {2, 0, false, {2, 3}}, {0, 0, true, {3, 2, 1}}, {2, 9, true, {3, 2}},
+        {3, 3, false, {3}},    {5, 6, false, {}},     {1, 1, true, {1}},
+    };
+    for (const Row& row : rows) {
+        record = PrintRecord{};
+        offerJob([&row](RecordingPrintJob& job) {
+            job.fromPageAsked = row.from;
+            job.toPageAsked = row.to;
+            job.reverseAsked = row.reverse;
+        });
+        ASSERT_TRUE(print()) << row.from << "-" << row.to;
+        ASSERT_EQ(record.pageCount(), static_cast<int>(row.pages.size()))
+            << row.from << "-" << row.to;
+        for (std::size_t i = 0; i < row.pages.size(); ++i)
+            // The same entries, balances and footer as in the whole document.
+            EXPECT_EQ(record.pageTexts(static_cast<int>(i)),
+                      whole[static_cast<std::size_t>(row.pages[i] - 1)])
+                << row.from << "-" << row.to << " page " << row.pages[i];
+        EXPECT_EQ(record.events.back(), "endDocument");
+    }
+}
+
+TEST_F(PrintDriverTest, ARegisterTooWideForThePaperIsFittedNeverCut) {
+    const std::string comment = "Groceries, hardware and garden";
+    fill(3, comment.c_str());
+    record.canvas.advances.fill(10);
+    record.canvas.advances[static_cast<unsigned char>('W')] = 40; // the widest character
+    const std::string cell = "Uncleared " + comment;
+    struct Row {
+        const char* name;
+        int width;
+        bool fontScales;
+        bool expectElided;
+    };
+    const Row rows[] = {
+        {"narrower room around the cells", 1000, false, false},
+        {"a smaller font", 700, true, false},
+        {"cut visibly", 500, false, true},
+    };
+    for (const Row& row : rows) {
+        record = PrintRecord{};
+        record.canvas.advances.fill(10);
+        record.canvas.advances[static_cast<unsigned char>('W')] = 40;
+        widths = ColumnWidths{};
+        offerJob([&row](RecordingPrintJob& job) {
+            job.width = row.width;
+            job.fontScales = row.fontScales;
+        });
+        ASSERT_TRUE(print(SortLowToHigh)) << row.name;
+        bool whole = false, elided = false;
+        int right = 0;
+        for (const CanvasCall& call : record.page(0)) {
+            if (call.kind != CanvasCall::Kind::Text || call.box.top >= 62 * kLine)
+                continue;
+            if (call.text == cell || call.text == "Cleared " + comment)
+                whole = true;
+            else if (call.text.ends_with("...")) {
+                elided = true;
+                const std::string kept = call.text.substr(0, call.text.size() - 3);
+                EXPECT_TRUE(cell.starts_with(kept) || ("Cleared " + comment).starts_with(kept))
+                    << call.text;
+            }
+            right = std::max(right, call.box.left + TextWidth(record.canvas, call.text));
+        }
+        EXPECT_EQ(whole, !row.expectElided) << row.name;
+        EXPECT_EQ(elided, row.expectElided) << row.name;
+        EXPECT_LE(right, row.width) << row.name; // nothing runs off the paper
+    }
+}

@@ -3,6 +3,7 @@
 #include "account/print_box_dialog.h"
 #include "account/print_driver.h"
 #include "model/account_file.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_host.h"
 #include "program/commands.h"
 #include "program/program.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 using namespace corvane;
 using corvane::test::MakeEntry;
@@ -58,6 +61,10 @@ public:
     }
     bool endDocument() override { return m_inner->endDocument(); }
     void abort() override { m_inner->abort(); }
+    int fromPage() const override { return m_inner->fromPage(); }
+    int toPage() const override { return m_inner->toPage(); }
+    bool lastPageFirst() const override { return m_inner->lastPageFirst(); }
+    bool scaleFont(double factor) override { return m_inner->scaleFont(factor); }
 
 private:
     std::unique_ptr<PrintJob> m_inner;
@@ -82,10 +89,13 @@ int PdfPages(const std::string& path) {
 }
 
 QString PdfPageText(const std::string& path, int page) {
+    // The printer's font joins some letters (fl, fi) into one glyph; read them as letters.
     return Run(QStringLiteral("pdftotext"),
                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                 QStringLiteral("-l"), QString::number(page), QString::fromStdString(path),
-                QStringLiteral("-")});
+                QStringLiteral("-")})
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 PrintBoxDialog* ShownPrintBox() {
@@ -190,7 +200,12 @@ TEST_F(PrintWindowTest, ThreePageRegisterToPdf) {
             cleared += EntryEffect(e);
     }
     const QString last = PdfPageText(pdf, 3);
-    const QStringList lines = last.trimmed().split('\n');
+    QStringList lines = last.trimmed().split('\n');
+    EXPECT_TRUE(lines.back().contains(QStringLiteral("Page 3 of 3"))) << lines.back().toStdString();
+    lines.removeLast(); // the footer
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.back().contains(QString::fromStdString(FormatMoney(balance))))
         << lines.back().toStdString();
     EXPECT_TRUE(lines.back().contains(QString::fromStdString(FormatMoney(cleared))));
@@ -278,6 +293,12 @@ TEST_F(PrintWindowTest, GraphDialogPrintsThePieAndTheLineGraphToPdf) {
     EXPECT_TRUE(printed[0].text.contains(QStringLiteral("Check"))) << printed[0].text.toStdString();
     EXPECT_TRUE(printed[0].text.contains(QStringLiteral("%")));
     EXPECT_TRUE(printed[1].text.contains(QStringLiteral("26"))) << printed[1].text.toStdString();
+    // The graph pages carry the footer too: the account, the page number and the date.
+    for (const Printed& p : printed) {
+        EXPECT_TRUE(p.text.contains(QStringLiteral("sample.cor"))) << p.buttonId;
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Page 1 of 1"))) << p.buttonId;
+        EXPECT_TRUE(p.text.contains(QStringLiteral("12/12/2026"))) << p.buttonId;
+    }
     EXPECT_TRUE(w.isEnabled());
     QDir().mkpath(QStringLiteral(CORVANE_ARTIFACTS));
     QFile::remove(QStringLiteral(CORVANE_ARTIFACTS "/graph.pdf"));
@@ -307,6 +328,118 @@ TEST_F(PrintWindowTest, GraphPageToPdf) {
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_TRUE(PdfPageText(pdf, 1).contains("Balance from 1/1/26 to 3/1/26"));
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(PrintWindowTest, LongCommentsAreFittedToThePaperWhole) {
+    // Thirty characters each, the longest comment an entry holds, in wide letters.
+    const char* comments[] = {"WWWWWWWWWWMMMMMMMMMMWWWWWWWWWW", "Monthly rent for the flat, June",
+                              "Groceries, hardware and garden"};
+    for (int i = 0; i < 40; ++i)
+        list.Insert(list.count(),
+                    MakeEntry(i % 2 ? Deposit : Check, i % 2 ? "" : std::to_string(2000 + i), "3",
+                              std::to_string(1 + i % 28), "2026",
+                              std::string(comments[i % 3]).substr(0, 30), "123456789", i % 2));
+    program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedBalancesAndComments;
+    AccountWindow& w = open(0);
+    (void)w;
+    offerPdf();
+    frame->onCommand(CmdPrint);
+    ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 1);
+    QString all;
+    for (int p = 1; p <= pages; ++p)
+        all += PdfPageText(pdf, p);
+    for (const char* comment : comments) {
+        const QString cut = QString::fromLatin1(comment).left(30);
+        // Every entry's comment is on paper whole (as "Cleared ..." or "Uncleared ...").
+        EXPECT_GE(all.count(cut), 13) << comment << "\n" << all.left(3000).toStdString();
+    }
+    EXPECT_EQ(all.count(QStringLiteral("...")), 0);
+}
+
+TEST_F(PrintWindowTest, EveryPageCarriesNameNumberAndDate) {
+    const int count = threePagesOfEntries();
+    host.date = CalendarDate{2026, 4, 9};
+    open(count);
+    offerPdf();
+    frame->onCommand(CmdPrint);
+    ASSERT_EQ(PdfPages(pdf), 3);
+    for (int p = 1; p <= 3; ++p) {
+        const QStringList lines = PdfPageText(pdf, p).trimmed().split('\n');
+        const QString footer = lines.back();
+        EXPECT_TRUE(footer.contains(QStringLiteral("Page %1 of 3").arg(p))) << footer.toStdString();
+        EXPECT_TRUE(footer.contains(QStringLiteral("4/9/2026"))) << footer.toStdString();
+        EXPECT_TRUE(footer.contains(QStringLiteral("sample.cor"))) << footer.toStdString();
+    }
+}
+
+TEST_F(PrintWindowTest, AChosenRangeInReverseOrder) {
+    const int count = threePagesOfEntries();
+    open(count);
+    host.printFactory = [this]() -> std::unique_ptr<PrintJob> {
+        auto printer = PdfPrinter(pdf);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 3);
+        printer->setPageOrder(QPrinter::LastPageFirst);
+        return MakeQtPrintJob(std::move(printer));
+    };
+    frame->onCommand(CmdPrint);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(PdfPages(pdf), 2);
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("Page 3 of 3")));
+    EXPECT_TRUE(PdfPageText(pdf, 2).contains(QStringLiteral("Page 2 of 3")));
+}
+
+TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedNotPrinted) {
+    std::filesystem::create_directory(dir.path() / "locked");
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+    std::vector<std::string> targets = {"/dev/full"};
+    if (::geteuid() != 0) // root writes into any folder
+        targets.push_back(dir.file("locked/out.pdf"));
+    AccountWindow& w = open(threePagesOfEntries());
+    for (const std::string& target : targets) {
+        host.messages.clear();
+        pdf = target;
+        offerPdf();
+        frame->onCommand(CmdPrint);
+        EXPECT_TRUE(w.isEnabled());
+        ASSERT_EQ(host.messages.size(), 1u) << target;
+        EXPECT_EQ(host.messages[0].text, "Could not print file sample.cor") << target;
+    }
+    // The graph says its own message.
+    host.messages.clear();
+    pdf = "/dev/full";
+    offerPdf();
+    QTimer::singleShot(0, [&] {
+        QWidget* graph = QApplication::activeModalWidget();
+        ASSERT_NE(graph, nullptr);
+        graph->findChild<QPushButton*>(QStringLiteral("id123"))->click(); // the debits pie
+        graph->findChild<QPushButton*>(QStringLiteral("id128"))->click(); // Print
+        graph->findChild<QPushButton*>(QStringLiteral("id110"))->click();
+    });
+    frame->onCommand(CmdGraph);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Could not print.  If you have just reset a printer option, "
+                                     "please print another graph and try again.");
+    EXPECT_EQ(host.messages[0].caption, "");
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
+}
+
+TEST_F(PrintWindowTest, ThePrintingBoxShowsItsTitle) {
+    AccountWindow& w = open(3);
+    int width = 0, room = 0;
+    offerPdf([&](int) {
+        if (PrintBoxDialog* box = ShownPrintBox()) {
+            width = box->width();
+            room = TitleRoomWidth(box);
+        }
+    });
+    frame->onCommand(CmdPrint);
+    EXPECT_GT(room, 0);
+    EXPECT_GE(width, room);
+    (void)w;
 }
 
 } // namespace

@@ -107,3 +107,13 @@ TEST(StartingBalanceForm, HelpShowsItsTopic) {
     EXPECT_EQ(host.helpTopics, std::vector<int>{200});
     EXPECT_TRUE(host.messages.empty());
 }
+
+TEST(StartingBalanceForm, ABalanceLongerThanTypedOnesIsKeptWhenLeftAsShown) {
+    ScriptedHost host;
+    const Cents big = 123456789012345678; // 16 digits before the point, as a file may hold
+    StartingBalanceForm form(host, big);
+    EXPECT_TRUE(form.leaveAmount());
+    EXPECT_TRUE(form.change());
+    EXPECT_EQ(form.result(), big);
+    EXPECT_EQ(host.captions(), (std::vector<std::string>{"Just Checking"}));
+}

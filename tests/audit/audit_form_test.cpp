@@ -404,8 +404,8 @@ TEST_F(AuditFormTest, FieldChecksInTheirOrderWithTheirMessagesAndFocus) {
          amountBad,
          "Error",
          Form::kIdWithdrawalsTo},
-        {"withdrawal from too many digits",
-         {{Form::kIdWithdrawalsFrom, "12345678901234"}},
+        {"withdrawal from more digits than a file holds",
+         {{Form::kIdWithdrawalsFrom, "123456789012345678"}},
          Form::kIdWithdrawalsBetween,
          amountBad,
          "Error",
@@ -596,4 +596,35 @@ TEST(AuditEmptyAccount, FieldsStayEmptyAndEverySearchFindsNothing) {
     form.modify(0, [](EntrySession&) { return EntryOutcome::Accepted; });
     EXPECT_EQ(host.captions(), (std::vector<std::string>{"Error", "No Items"}));
     EXPECT_EQ(entries.count(), 0);
+}
+
+// An account file may hold amounts of up to 19 digits of cents; the range the audit fills in
+// from them is taken back as it is, and finds them.
+TEST(AuditLongAmounts, TheRangeFilledInFromTheFileIsAccepted) {
+    struct Row {
+        const char* amount; // cents, as the file holds it
+        const char* shown;  // the "to" field
+    };
+    for (const Row row : {Row{"99999999999999999", "999999999999999.99"},
+                          Row{"9999999999999999999", "99999999999999999.99"},
+                          Row{"100000000000000", "1000000000000.00"}}) {
+        ScriptedHost host;
+        CommentList comments;
+        DLL<Entry> entries;
+        entries.Insert(0, test::MakeEntry(Check, "101", "1", "2", "2026", "Big", row.amount));
+        entries.Insert(0, test::MakeEntry(ATMWithdrawal, "", "1", "3", "2026", "Cash", "2000"));
+        entries.Insert(0, test::MakeEntry(Check, "102", "1", "4", "2026", "Small", "1500"));
+        Form form(host, comments, entries);
+        EXPECT_EQ(form.text(Form::kIdChecksTo), row.shown);
+        EXPECT_EQ(form.text(Form::kIdChecksFrom), "15.00");
+        form.press(Form::kIdChecksBetween);
+        form.press(Form::kIdWithdrawalsBetween);
+        EXPECT_TRUE(host.messages.empty()) << row.amount << ": " << host.messages[0].text;
+        // Withdrawals Between found all three debits; the last search's lines hold the big one.
+        ASSERT_EQ(form.result().size(), 3u) << row.amount;
+        // A range typed with more digits than any file holds is still refused.
+        form.type(Form::kIdChecksTo, "123456789012345678");
+        form.press(Form::kIdChecksBetween);
+        EXPECT_EQ(host.captions(), (std::vector<std::string>{"Error"})) << row.amount;
+    }
 }

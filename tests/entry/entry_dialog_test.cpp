@@ -178,7 +178,7 @@ TEST(EntryDialog, ShowsEveryControlOfTheTemplate) {
     EXPECT_EQ(Control<QCheckBox>(d, 88)->text(), "C&leared?");
     EXPECT_TRUE(Control<QCheckBox>(d, 88)->isChecked());
 
-    const std::pair<int, int> limits[] = {{100, 20}, {101, 19}, {102, 2}, {103, 2}, {104, 2}};
+    const std::pair<int, int> limits[] = {{100, 20}, {101, 20}, {102, 2}, {103, 2}, {104, 2}};
     for (auto [id, limit] : limits)
         EXPECT_EQ(Edit(d, id)->maxLength(), limit) << id;
     EXPECT_EQ(Edit(d, 102)->text(), "12"); // today, for an empty account

@@ -1,4 +1,5 @@
 #include "entry/entry_form.h"
+#include "model/money.h"
 
 #include "program/comment_list.h"
 #include "program/program_settings.h"
@@ -954,4 +955,24 @@ TEST(EntryForm, HelpAsksForTopic300) {
     Fixture f;
     f.openAdd().help();
     EXPECT_EQ(f.host.helpTopics, std::vector<int>{300});
+}
+
+// A file may hold amounts longer than may be typed: one left as shown is kept, one typed is
+// still held to the typed limit.
+TEST(EntryForm, AStoredAmountLongerThanTypedOnesIsKeptWhenLeftAsShown) {
+    for (const char* cents : {"99999999999999999", "9999999999999999999"}) {
+        Fixture f;
+        const Entry original = MakeEntry(Check, "101", "3", "7", "2024", "Big", cents);
+        EntryForm& form = f.openModify(original);
+        EXPECT_EQ(form.text(F::kIdAmount), FormatMoney(std::string_view(cents)));
+        form.leave(F::kIdAmount);
+        EXPECT_TRUE(form.accept()) << cents;
+        EXPECT_TRUE(f.host.messages.empty()) << cents;
+        EXPECT_EQ(f.session.workingEntry.amount.str(), cents);
+
+        Fixture g;
+        g.openModify(original);
+        g.typeAndLeave(F::kIdAmount, "12345678901234.00");
+        EXPECT_EQ(g.host.captions(), (std::vector<std::string>{"Error"})) << cents;
+    }
 }

@@ -242,7 +242,9 @@ TEST(PieGraph, OneSliceIsAFullRedEllipse) {
     // Fewer than nine slices start three lines down; the percentages stand a label's width on.
     EXPECT_EQ(texts[0].box, (Rect{214, 64, 214, 64}));
     EXPECT_EQ(texts[1].box.left, 214 + 25 * 7);
-    EXPECT_EQ(texts[0].textColour, (Colour{255, 0, 0}));
+    // The legend's text in the slice's red, a shade darker so that it reads on white.
+    EXPECT_EQ(texts[0].textColour, LegendColour(Colour{255, 0, 0}));
+    EXPECT_GE(ContrastOnWhite(texts[0].textColour), kLegendContrast);
 }
 
 TEST(PieGraph, SlicesRunCounterClockwiseFromTheRightInTheColourTable) {
@@ -250,8 +252,9 @@ TEST(PieGraph, SlicesRunCounterClockwiseFromTheRightInTheColourTable) {
     DrawPie(canvas, 400, 200, Slices({500, 100, 100, 100, 100, 100, 100}), PayeePie);
     std::vector<CanvasCall> pies = Calls(canvas, Kind::Pie);
     ASSERT_EQ(pies.size(), 7u);
-    const Colour expected[] = {{255, 0, 0},   {0, 255, 0}, {0, 0, 255}, {255, 127, 0},
-                               {127, 127, 0}, {0, 255, 0}, {0, 0, 255}};
+    // The first five as they always were; the sixth and seventh colours of their own.
+    const Colour expected[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},  {255, 127, 0},
+                               {127, 127, 0}, {128, 0, 128}, {0, 128, 128}};
     for (std::size_t i = 0; i < pies.size(); ++i) {
         EXPECT_EQ(pies[i].fill, expected[i]) << "slice " << i + 1;
         EXPECT_EQ(pies[i].pen, (Pen{expected[i], 1, LineStyle::Solid}));
@@ -299,6 +302,45 @@ TEST(PieGraph, TypeLabels) {
     EXPECT_EQ(SliceTypeLabel(Deposit), "Deposits ");
     EXPECT_EQ(SliceTypeLabel(Interest), "Interest ");
     EXPECT_EQ(SliceTypeLabel(OtherIncrease), "Other Credits ");
+}
+
+TEST(PieGraph, EverySliceOfAPieHasItsOwnColourAndReadableLegend) {
+    RecordingCanvas canvas;
+    DrawPie(canvas, 800, 400,
+            Slices({160, 150, 140, 130, 120, 110, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10}),
+            PayeePie);
+    std::vector<CanvasCall> pies = Calls(canvas, Kind::Pie);
+    ASSERT_EQ(pies.size(), 16u);
+    std::vector<CanvasCall> texts = Calls(canvas, Kind::Text);
+    ASSERT_EQ(texts.size(), 32u);
+    for (std::size_t i = 0; i < pies.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(pies[i].fill, pies[j].fill) << "slices " << j + 1 << " and " << i + 1;
+        const Colour text = texts[2 * i].textColour;
+        EXPECT_EQ(text, texts[2 * i + 1].textColour);
+        EXPECT_GE(ContrastOnWhite(text), kLegendContrast) << "slice " << i + 1;
+        // The legend's colour is the wedge's, or a darker shade of the same hue.
+        const Colour wedge = pies[i].fill;
+        EXPECT_TRUE(text.r <= wedge.r && text.g <= wedge.g && text.b <= wedge.b) << i + 1;
+        if (ContrastOnWhite(wedge) >= kLegendContrast)
+            EXPECT_EQ(text, wedge) << "slice " << i + 1;
+    }
+}
+
+TEST(PieGraph, ALongPayeeIsCutBeforeItsPercentage) {
+    RecordingCanvas canvas;
+    canvas.advances[static_cast<unsigned char>('W')] = 12;
+    std::vector<PieStruct> slices = Slices({300, 100});
+    slices[0].label = "WWWWWWWWWWWWWWWWWWWW..."; // 20 wide letters, as the builder cuts them
+    slices[1].label = "Gas";
+    DrawPie(canvas, 400, 200, slices, PayeePie);
+    std::vector<CanvasCall> texts = Calls(canvas, Kind::Text);
+    ASSERT_EQ(texts.size(), 4u);
+    const std::string label = texts[0].text;
+    EXPECT_TRUE(label.ends_with("...")) << label;
+    EXPECT_TRUE(label.starts_with("WWWW")) << label;
+    EXPECT_LT(texts[0].box.left + TextWidth(canvas, label), texts[1].box.left);
+    EXPECT_EQ(texts[2].text, "Gas"); // a short one as it is
 }
 
 } // namespace

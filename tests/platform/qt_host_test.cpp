@@ -1,4 +1,5 @@
 #include "platform/qt_canvas.h"
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_host.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTimer>
+#include <unistd.h>
 
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -227,4 +230,179 @@ TEST(QtHost, PrintDialogPrintsToPdfWithCopiesMadeByTheProgram) {
     }
     EXPECT_TRUE(job->endDocument());
     EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+TEST(QtHost, PrintDialogRangeAndReverseReachTheJob) {
+    App();
+    corvane::test::TempDir dir;
+    const QString out = QString::fromStdString(dir.file("range.pdf"));
+    QtHost host;
+    QStringList missing;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Print to File (PDF)")));
+        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(out);
+        auto* range = dialog->findChild<QAbstractButton*>(QStringLiteral("printRange"));
+        auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        auto* reverse = dialog->findChild<QCheckBox*>(QStringLiteral("reverse"));
+        if (!range || !from || !to || !reverse) {
+            missing << QStringLiteral("a widget");
+            dialog->reject();
+            return;
+        }
+        // Offered, and usable: the program honours them.
+        if (!range->isEnabled() || !reverse->isEnabled())
+            missing << QStringLiteral("enabled");
+        range->click();
+        from->setValue(2);
+        to->setValue(3);
+        reverse->setChecked(true);
+        dialog->accept();
+    });
+    std::unique_ptr<PrintJob> job = host.printDialog();
+    ASSERT_TRUE(missing.isEmpty()) << missing.join(',').toStdString();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->fromPage(), 2);
+    EXPECT_EQ(job->toPage(), 3);
+    EXPECT_TRUE(job->lastPageFirst());
+}
+
+namespace {
+
+std::unique_ptr<PrintJob> PdfJob(const std::string& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    return MakeQtPrintJob(std::move(printer));
+}
+
+// A document of a few pages: what the job's end says of it.
+bool PrintPages(PrintJob& job, int pages) {
+    if (!job.startDocument(""))
+        return false;
+    for (int page = 0; page < pages; ++page) {
+        if (!job.startPage())
+            return false;
+        for (int line = 0; line < 60; ++line)
+            job.canvas().textOut(100, 100 + line * 150,
+                                 "A line of text on the page " + std::to_string(line));
+        if (!job.endPage())
+            return false;
+    }
+    return job.endDocument();
+}
+
+} // namespace
+
+TEST(QtHost, APdfThatCannotBeWrittenWholeIsAFailure) {
+    App();
+    corvane::test::TempDir dir;
+    struct Row {
+        const char* name;
+        std::string path;
+        bool ok;
+    };
+    std::filesystem::create_directory(dir.path() / "locked");
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+    const bool root = ::geteuid() == 0;
+    const Row rows[] = {
+        {"a writable folder", dir.file("fine.pdf"), true},
+        {"a full disk", "/dev/full", false},
+        {"a read-only folder", dir.file("locked/out.pdf"), root},
+        {"a missing folder", dir.file("missing/out.pdf"), false},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<PrintJob> job = PdfJob(row.path);
+        EXPECT_EQ(PrintPages(*job, 3), row.ok) << row.name;
+    }
+    EXPECT_GT(QFileInfo(QString::fromStdString(dir.file("fine.pdf"))).size(), 1000);
+    // A cancelled or failed job leaves nothing where the document was to go.
+    std::unique_ptr<PrintJob> job = PdfJob(dir.file("aborted.pdf"));
+    ASSERT_TRUE(job->startDocument(""));
+    ASSERT_TRUE(job->startPage());
+    job->abort();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("aborted.pdf"))));
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
+}
+
+TEST(QtHost, AMessageEndsTheBusyWindowBeforeItShows) {
+    App();
+    QWidget main;
+    main.show();
+    QtHost host;
+    host.setMainWindow(&main);
+    auto busy = host.busy("Opening huge.cor...", true);
+    bool messageOnTop = false;
+    bool progressVisible = true;
+    QTimer::singleShot(50, [&] {
+        QWidget* shownOver = QApplication::activeModalWidget();
+        messageOnTop = qobject_cast<QMessageBox*>(shownOver) != nullptr;
+        progressVisible = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("BusyProgress") && w->isVisible())
+                progressVisible = true;
+        if (auto* box = qobject_cast<QMessageBox*>(shownOver))
+            box->button(QMessageBox::Ok)->click();
+    });
+    host.messageBox("This file is far larger than any account file; Corvane did not read it.",
+                    "Error", MessageButtons::Ok, MessageIcon::None);
+    EXPECT_TRUE(messageOnTop);
+    EXPECT_FALSE(progressVisible);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // Nor does it come back later, when the work it reported on has ended.
+    busy->progress(1, 2);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("BusyProgress") && w->isVisible());
+    busy.reset();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtHost, AShortMessageIsWideEnoughForItsTitle) {
+    App();
+    QWidget main;
+    main.show();
+    QtHost host;
+    host.setMainWindow(&main);
+    for (const char* caption : {"", "Error"}) {
+        int width = 0, room = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            room = TitleRoomWidth(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        host.messageBox("Nothing to Print Yet", caption, MessageButtons::Ok, MessageIcon::None);
+        EXPECT_GE(width, room) << caption;
+        EXPECT_GT(room, QFontMetrics(QApplication::font()).horizontalAdvance("Corvane"));
+    }
+}
+
+TEST(QtHost, HelpAskedForInADialogOpensOverItAndStaysAfterIt) {
+    App();
+    QWidget main;
+    main.show();
+    QtHost host;
+    host.setMainWindow(&main);
+    QDialog dialog(&main);
+    QWidget* helpParent = nullptr;
+    bool helpShown = false;
+    QTimer::singleShot(0, [&] {
+        host.help(150);
+        helpParent = host.helpWindow()->parentWidget();
+        helpShown = host.helpWindow()->isVisible() && host.helpWindow()->isWindow();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(helpParent, &dialog);
+    EXPECT_TRUE(helpShown);
+    ASSERT_NE(host.helpWindow(), nullptr);
+    EXPECT_EQ(host.helpWindow()->parentWidget(), nullptr);
+    EXPECT_TRUE(host.helpWindow()->isVisible());
+    host.helpQuit();
 }

@@ -298,9 +298,9 @@ TEST_F(FrameTest, SaveAsEntersTheNewNameInRecentFiles) {
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(host.fileRequests.back().promptOverwrite);
     const QStringList labels = fileMenuLabels();
-    const qsizetype print = labels.indexOf("&Print...\tCtrl+P");
+    const qsizetype print = labels.indexOf(QStringLiteral("&Print...\tCtrl+P"));
     ASSERT_GE(print, 0);
-    EXPECT_EQ(labels.value(print + 2), QString::fromStdString(copy)); // after Print and a separator
+    EXPECT_EQ(labels.value(print + 2), QString::fromStdString(copy)); // after a separator
 }
 
 TEST_F(FrameTest, TooltipOfAnUnknownButton) {

@@ -42,4 +42,19 @@ bool RecordingPrintJob::endDocument() {
     return !failEndDocument;
 }
 
+bool RecordingPrintJob::scaleFont(double factor) {
+    scales.push_back(factor);
+    if (!fontScales)
+        return false;
+    RecordingCanvas& canvas = m_record.canvas;
+    if (m_firstHeight == 0) {
+        m_firstAdvances = canvas.advances;
+        m_firstHeight = canvas.height;
+    }
+    for (std::size_t c = 0; c < canvas.advances.size(); ++c)
+        canvas.advances[c] = static_cast<int>(m_firstAdvances[c] * factor);
+    canvas.height = static_cast<int>(m_firstHeight * factor);
+    return true;
+}
+
 } // namespace corvane::test

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "support/recording_canvas.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     int failStartPage = 0; // the page number whose start fails, 0 for none
     int failEndPage = 0;
     bool failEndDocument = false;
+    int fromPageAsked = 0;
+    int toPageAsked = 0;
+    bool reverseAsked = false;
+    // scaleFont scales the canvas's advances and height (from those it had first).
+    bool fontScales = false;
+    std::vector<double> scales; // the factors asked for
     std::function<void(int page)> onEndPage;
 
     Canvas& canvas() override { return m_record.canvas; }
@@ -47,9 +54,15 @@ public:
     bool endPage() override;
     bool endDocument() override;
     void abort() override { m_record.events.push_back("abort"); }
+    int fromPage() const override { return fromPageAsked; }
+    int toPage() const override { return toPageAsked; }
+    bool lastPageFirst() const override { return reverseAsked; }
+    bool scaleFont(double factor) override;
 
 private:
     PrintRecord& m_record;
+    std::array<int, 256> m_firstAdvances{};
+    int m_firstHeight = 0;
 };
 
 } // namespace corvane::test

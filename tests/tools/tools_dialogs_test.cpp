@@ -4,6 +4,7 @@
 
 #include "account/account_window.h"
 #include "model/account_file.h"
+#include "platform/qt_host.h"
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -303,6 +305,46 @@ TEST_F(ToolsTest, WhatIfAnswersWithoutChangingTheAccount) {
     EXPECT_EQ(test::ToVector(account.state().entries), before);
     EXPECT_EQ(account.state().modified, 0);
     EXPECT_EQ(account.state().startingBalance, 100000);
+}
+
+} // namespace
+} // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The real message box over the real calculator: after the division-by-zero message the
+// calculator has the keyboard again, not the account window under it.
+TEST(CalculatorMessage, TheCalculatorKeepsTheKeyboardAfterItsMessage) {
+    test::TestApp();
+    TempDir dir;
+    Program program;
+    program.configDirectory = dir.path().string() + "/";
+    QtHost host;
+    CorvaneFrame frame(program, host, FrameOptions{0, false});
+    host.setMainWindow(&frame);
+    frame.resize(900, 600);
+    frame.show();
+    frame.onCommand(CmdCalculator);
+    CalcDialog* calc = frame.findChildren<CalcDialog*>()[0];
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+    QWidget* owner = nullptr;
+    QString text;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClicks(QApplication::focusWidget(), "1/0=");
+    EXPECT_EQ(text, "The divisor is zero, and division by zero is not possible");
+    EXPECT_EQ(owner, calc);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), calc);
+    // The next keys are the calculator's.
+    QTest::keyClicks(QApplication::focusWidget(), "7+2=");
+    EXPECT_EQ(calc->display()->text(), "9.00");
 }
 
 } // namespace
