@@ -363,8 +363,33 @@ QAccessibleInterface* MakeTable(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Whether anyone listens: a bridge to the desktop's accessibility bus that a client switched on,
+// or whoever else switched accessibility on (a platform without a bridge tells only those who
+// watch for it).
+class Listeners : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override { m_active = active; }
+    bool any() const { return m_active || QAccessible::isActive(); }
+
+private:
+    bool m_active = false;
+};
+
+Listeners& TheListeners() {
+    static Listeners listeners;
+    return listeners;
+}
+
+register_accessibility::EventWatcher g_watcher = nullptr;
+
+void Tell(QAccessibleEvent* event) {
+    if (g_watcher)
+        g_watcher(event);
+    QAccessible::updateAccessibility(event);
+}
+
 RegisterTable* TableOf(RegisterView* view) {
-    if (!view || !QAccessible::isActive())
+    if (!view || !TheListeners().any())
         return nullptr;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
     return iface ? static_cast<RegisterTable*>(iface->tableInterface()) : nullptr;
@@ -377,9 +402,14 @@ namespace register_accessibility {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(&MakeTable);
+        QAccessible::installActivationObserver(&TheListeners());
         return true;
     }();
     (void)installed;
+}
+
+void WatchEvents(EventWatcher watcher) {
+    g_watcher = watcher;
 }
 
 void ContentsChanged(RegisterView* view) {
@@ -388,9 +418,9 @@ void ContentsChanged(RegisterView* view) {
         return;
     table->contentsChanged();
     QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&reset);
+    Tell(&reset);
     QAccessibleEvent description(view, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    Tell(&description);
     // The current row's texts may be new (a toggled cleared flag, new balances): a client
     // presenting it reads it again.
     const std::int32_t current = table->account().currentEntry();
@@ -398,7 +428,7 @@ void ContentsChanged(RegisterView* view) {
         for (int c = 0; c < table->columnCount(); ++c) {
             QAccessibleEvent name(view, QAccessible::NameChanged);
             name.setChild(table->childIndex(current - 1, c));
-            QAccessible::updateAccessibility(&name);
+            Tell(&name);
         }
     }
 }
@@ -411,12 +441,12 @@ void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& posit
     constexpr std::size_t kRowsTold = 64;
     if (positions.empty() || positions.size() > kRowsTold) {
         QAccessibleEvent within(view, QAccessible::SelectionWithin);
-        QAccessible::updateAccessibility(&within);
+        Tell(&within);
         const std::int32_t current = table->account().currentEntry();
         if (current >= 1) {
             QAccessibleEvent event(view, QAccessible::Selection);
             event.setChild(table->childIndex(current - 1, 0));
-            QAccessible::updateAccessibility(&event);
+            Tell(&event);
         }
         return;
     }
@@ -426,7 +456,7 @@ void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& posit
         QAccessibleEvent event(view, table->isRowSelected(p - 1) ? QAccessible::SelectionAdd
                                                                  : QAccessible::SelectionRemove);
         event.setChild(table->childIndex(p - 1, 0));
-        QAccessible::updateAccessibility(&event);
+        Tell(&event);
     }
 }
 
@@ -439,7 +469,7 @@ void CurrentChanged(RegisterView* view) {
         return;
     QAccessibleEvent focus(view, QAccessible::Focus);
     focus.setChild(table->childIndex(current - 1, 0));
-    QAccessible::updateAccessibility(&focus);
+    Tell(&focus);
 }
 
 } // namespace register_accessibility

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+class QAccessibleEvent;
+
 namespace corvane {
 
 class RegisterView;
@@ -23,6 +25,11 @@ void ContentsChanged(RegisterView* view);
 void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& positions);
 // The current entry moved, or the register took the keyboard focus.
 void CurrentChanged(RegisterView* view);
+
+// Sees every event the register sends while someone listens, also where the platform has no
+// bridge to pass it on (the offscreen platform of the tests).
+using EventWatcher = void (*)(QAccessibleEvent*);
+void WatchEvents(EventWatcher watcher);
 
 } // namespace register_accessibility
 
