@@ -709,6 +709,16 @@ void AccountWindow::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
         if (shift)
             contextForCurrent();
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A double click: its first click selects the entry (when it is not), then Modify
+        // Entries takes every selected entry.
+        if (m_cursor.current() < 1)
+            break;
+        m_cursor.endRange();
+        setEntrySelected(m_cursor.current(), true);
+        doubleClickAt(currentRowRect().center());
+        break;
     default:
         break;
     }
