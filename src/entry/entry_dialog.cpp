@@ -126,6 +126,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
 
     m_echo = new QPlainTextEdit(this);
     m_echo->setObjectName(ControlName(EntryForm::kIdEcho));
+    m_echo->setAccessibleName(QStringLiteral("Entry"));
     m_echo->setReadOnly(true);
     // It only shows the entry: the focus never stays in it.
     m_echo->setFocusPolicy(Qt::NoFocus);

@@ -47,6 +47,15 @@ std::string_view SliceTypeLabel(std::int32_t type);
 // A slice's share as the legend writes it: the parts cut, not rounded ("33.33%").
 std::string PercentText(Cents amount, Cents total);
 
+// The plotted values as text, for a reader who cannot see the graph: headings, and a row per
+// point (its date and value) or per slice (its label, amount and share as the legend has them).
+struct GraphTable {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+};
+GraphTable LineGraphTable(int kind, const std::vector<Balances>& points);
+GraphTable PieTable(int kind, const std::vector<PieStruct>& slices);
+
 // Draws a pie of at least one slice with its legend on any canvas of the given size. kind
 // picks the legend labels: the types for DebitsPie and CreditsPie, the payees for PayeePie.
 void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>& slices, int kind);

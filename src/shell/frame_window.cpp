@@ -191,9 +191,14 @@ void CorvaneFrame::buildToolbar() {
 }
 
 void CorvaneFrame::buildStatusBar() {
+    // A screen reader reads each part's text as its name and says what the part is after it.
+    const char* const descriptions[] = {"Sort order", "Entries and uncleared entries",
+                                        "Cleared balance"};
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
     for (int i = 0; i < 3; ++i) {
         m_status[i] = new QLabel(this);
         m_status[i]->setObjectName(QStringLiteral("StatusPart%1").arg(i));
+        m_status[i]->setAccessibleDescription(QString::fromLatin1(descriptions[i]));
         m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_status[i]->setMinimumWidth(1);
         // Equal stretch keeps the three parts at thirds of the width.
