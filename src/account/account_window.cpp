@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_host.h"
+#include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 #include "program/commands.h"
 #include "program/frame_context.h"
@@ -60,7 +61,7 @@ ScrollRequest RequestFor(int action) {
 AccountWindow::AccountWindow(FrameContext& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame) {
     setObjectName(QStringLiteral("Corvane95"));
-    setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    setWindowIcon(SharpIcon(QStringLiteral(":/check_icon.xpm")));
     m_view = new RegisterView(*this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
     m_hBar = new QScrollBar(Qt::Horizontal, this);

@@ -51,7 +51,7 @@ CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     EnsureResources();
     setObjectName(QStringLiteral("CorvaneFrame"));
     setWindowTitle(QStringLiteral("Corvane 95"));
-    setWindowIcon(QIcon(QStringLiteral(":/corvane_icon.xpm")));
+    setWindowIcon(SharpIcon(QStringLiteral(":/corvane_icon.xpm")));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiClient"));
@@ -180,7 +180,7 @@ void CorvaneFrame::buildToolbar() {
             m_toolbar->addSeparator();
             continue;
         }
-        QAction* action = m_toolbar->addAction(QIcon(strip.copy(entry.image * 16, 0, 16, 16)),
+        QAction* action = m_toolbar->addAction(SharpIcon(strip.copy(entry.image * 16, 0, 16, 16)),
                                                FromAnsi(TooltipText(entry.command)));
         action->setToolTip(FromAnsi(TooltipText(entry.command)));
         action->setData(entry.command);
@@ -533,7 +533,7 @@ void CorvaneFrame::createAccountWindow() {
     auto* window = new AccountWindow(*this);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    sub->setWindowIcon(SharpIcon(QStringLiteral(":/check_icon.xpm")));
     // A window whose file could not be read closes itself at once, and the menus go back to
     // what the window underneath (or none) allows.
     if (!window->create()) {
