@@ -704,6 +704,7 @@ void AccountWindow::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
             // The check mark of the entry: cleared or not, as the context menu's command.
             m_contextPosition = m_cursor.current();
             onCommand(CmdToggleCleared);
+            register_accessibility::ClearedToggled(m_view);
         }
         break;
     case Qt::Key_F10:

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 
 namespace corvane {
@@ -123,7 +124,7 @@ public:
         const std::int32_t current = account().currentEntry();
         if (!m_view->hasFocus() || current < 1 || columnCount() == 0)
             return nullptr;
-        return cell(current - 1, 0);
+        return cell(current - 1, focusColumn());
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface)
@@ -199,6 +200,10 @@ public:
         m_cells.insert(key, QAccessible::registerAccessibleInterface(made));
         return made;
     }
+    // The cell of the current row that has the focus: the first, or the one a toggled cleared
+    // flag changed, so that a screen reader reads the change.
+    int focusColumn() const { return m_focusColumn < columnCount() ? m_focusColumn : 0; }
+    void setFocusColumn(int column) { m_focusColumn = column; }
     // The index of the first cell of a row, for events about it.
     int childIndex(int row, int column) const { return (row + 1) * columnCount() + column; }
 
@@ -294,6 +299,7 @@ private:
     }
 
     RegisterView* m_view;
+    int m_focusColumn = 0;
     mutable QHash<qint64, QAccessible::Id> m_cells;
     mutable std::map<int, QStringList> m_rows;
 };
@@ -339,7 +345,8 @@ QAccessible::State RegisterCell::state() const {
     s.selectable = true;
     s.focusable = true;
     s.selected = table->isRowSelected(m_row);
-    s.focused = table->view()->hasFocus() && table->account().currentEntry() == m_row + 1;
+    s.focused = table->view()->hasFocus() && table->account().currentEntry() == m_row + 1 &&
+                table->focusColumn() == m_column;
     s.offscreen = !table->rowShown(m_row);
     s.invisible = s.offscreen;
     return s;
@@ -462,13 +469,37 @@ void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& posit
 
 void CurrentChanged(RegisterView* view) {
     RegisterTable* table = TableOf(view);
-    if (!table || !view->hasFocus())
+    if (!table)
+        return;
+    table->setFocusColumn(0);
+    if (!view->hasFocus())
         return;
     const std::int32_t current = table->account().currentEntry();
     if (current < 1 || table->columnCount() == 0)
         return;
     QAccessibleEvent focus(view, QAccessible::Focus);
     focus.setChild(table->childIndex(current - 1, 0));
+    Tell(&focus);
+}
+
+void ClearedToggled(RegisterView* view) {
+    RegisterTable* table = TableOf(view);
+    const std::int32_t current = table ? table->account().currentEntry() : 0;
+    if (!table || current < 1 || !view->hasFocus())
+        return;
+    // The cell that shows the flag: the comment ("Cleared ..."), else the cleared balance.
+    const std::vector<RegisterColumn> shown = table->columns();
+    int column = 0;
+    for (RegisterColumn wanted : {ColComments, ColClearedBalance}) {
+        auto it = std::find(shown.begin(), shown.end(), wanted);
+        if (it != shown.end()) {
+            column = static_cast<int>(it - shown.begin());
+            break;
+        }
+    }
+    table->setFocusColumn(column);
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(table->childIndex(current - 1, column));
     Tell(&focus);
 }
 

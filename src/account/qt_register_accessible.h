@@ -25,6 +25,9 @@ void ContentsChanged(RegisterView* view);
 void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& positions);
 // The current entry moved, or the register took the keyboard focus.
 void CurrentChanged(RegisterView* view);
+// The current entry's cleared flag was toggled from the keyboard: the cell showing it takes the
+// focus, so a screen reader says its new text.
+void ClearedToggled(RegisterView* view);
 
 // Sees every event the register sends while someone listens, also where the platform has no
 // bridge to pass it on (the offscreen platform of the tests).

@@ -242,6 +242,12 @@ TEST_F(RegisterAccessibleTest, SpaceTogglesClearedAndTheRowIsReadAgain) {
     EXPECT_EQ(frame->statusText(1), "10 Transactions/5 Uncleared");
     const std::vector<int> renamed = toldRows(w, QAccessible::NameChanged);
     EXPECT_EQ(std::count(renamed.begin(), renamed.end(), 0), table->columnCount());
+    // The comment, which shows the flag, takes the focus: a screen reader says it.
+    EXPECT_EQ(toldRows(w, QAccessible::Focus), (std::vector<int>{0}));
+    EXPECT_TRUE(table->cellAt(0, comments)->state().focused);
+    EXPECT_FALSE(table->cellAt(0, 0)->state().focused);
+    QTest::keyClick(w.view(), Qt::Key_Down);
+    EXPECT_TRUE(table->cellAt(1, 0)->state().focused);
     // Nothing is selected by it.
     EXPECT_EQ(w.state().selection.count(), 0);
 }
