@@ -5,6 +5,7 @@
 #include "account/password_dialog.h"
 #include "account/print_box_dialog.h"
 #include "account/purge_dialog.h"
+#include "account/qt_register_accessible.h"
 #include "account/reconcile_command.h"
 #include "account/recovery_file.h"
 #include "account/starting_balance_dialog.h"
@@ -17,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_host.h"
+#include "platform/qt_resources.h"
 #include "platform/qt_text.h"
 #include "program/commands.h"
 #include "program/frame_context.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
@@ -70,7 +73,7 @@ constexpr const char* kImportCaption = "Import Statement";
 AccountWindow::AccountWindow(FrameContext& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame) {
     setObjectName(QStringLiteral("Corvane95"));
-    setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    setWindowIcon(SharpIcon(QStringLiteral(":/check_icon.xpm")));
     m_view = new RegisterView(*this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
     m_hBar = new QScrollBar(Qt::Horizontal, this);
@@ -165,6 +168,7 @@ bool AccountWindow::create() {
     m_frame.enableCommand(CmdUndoPurge, false);
     m_frame.enableCommand(CmdUndo, false);
     m_created = true;
+    m_cursor.setCurrent(1, m_state.entries.count());
     if (busy)
         busy->progress(2, 3); // read, sorted and measured; the window is left
     m_state.changes.sorted = true;
@@ -219,10 +223,31 @@ void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
         m_frame.setStatusText(i, parts[static_cast<std::size_t>(i)]);
 }
 
-void AccountWindow::selectionChanged() {
+void AccountWindow::selectionChanged(const std::vector<std::int32_t>& positions) {
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
     m_view->update();
+    register_accessibility::SelectionChanged(m_view, positions);
+}
+
+void AccountWindow::contentsChanged() {
+    // Positions name other entries now: a range being selected ends, the current entry stays
+    // at its place in the list.
+    const std::int32_t count = m_state.entries.count();
+    m_cursor.setCurrent(m_cursor.current() > 0 ? m_cursor.current() : 1, count);
+    register_accessibility::ContentsChanged(m_view);
+}
+
+bool AccountWindow::entrySelected(std::int32_t position) {
+    return position >= 1 && position <= m_state.entries.count() &&
+           m_state.entries.Get(position).selected != 0;
+}
+
+void AccountWindow::setEntrySelected(std::int32_t position, bool selected) {
+    if (position < 1 || position > m_state.entries.count() || entrySelected(position) == selected)
+        return;
+    ToggleSelected(m_state, position);
+    selectionChanged({position});
 }
 
 void AccountWindow::updatePaste() {
@@ -276,6 +301,8 @@ RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how,
     if (withStatus)
         writeStatusParts(StatusTexts(m_state.sortMode, summary));
     m_view->update();
+    if (how != LayoutRefresh::Unchanged)
+        contentsChanged();
     return summary;
 }
 
@@ -562,6 +589,7 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     case EditRefresh::Repaint:
         writeStatus();
         m_view->update();
+        contentsChanged();
         break;
     case EditRefresh::None:
         break;
@@ -569,6 +597,8 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     m_state.changes.clear();
     // Scrolled past the end after entries went: back to where the list is.
     keepScrollInRange();
+    if (refresh != EditRefresh::None)
+        register_accessibility::SelectionChanged(m_view, {});
 }
 
 void AccountWindow::importStatement() {
@@ -624,8 +654,11 @@ void AccountWindow::pressAt(QPoint point) {
     const int row = point.y() / m_rowHeight;
     if (!m_drag.press(m_state, row))
         return;
+    // The keyboard goes on from the entry clicked.
+    m_cursor.setCurrent(row + m_state.vScrollPos, m_state.entries.count());
     m_view->grabMouse();
-    selectionChanged();
+    selectionChanged({row + m_state.vScrollPos});
+    currentMoved(false);
 }
 
 void AccountWindow::dragTo(QPoint point) {
@@ -633,8 +666,9 @@ void AccountWindow::dragTo(QPoint point) {
         return;
     // Integer division as the pointer's coordinates give it, also above the window.
     const int row = point.y() / m_rowHeight;
-    if (!m_drag.moveTo(m_state, row + m_state.vScrollPos).empty())
-        selectionChanged();
+    if (std::vector<std::int32_t> toggled = m_drag.moveTo(m_state, row + m_state.vScrollPos);
+        !toggled.empty())
+        selectionChanged(toggled);
     // Above the second row or below the window, the register scrolls by itself until the
     // pointer moves again.
     const bool outside = point.y() < 2 * m_rowHeight || point.y() >= m_view->height();
@@ -668,8 +702,7 @@ void AccountWindow::edgeScroll() {
         m_edgeTimer.stop();
         return;
     }
-    m_drag.moveTo(m_state, t);
-    selectionChanged();
+    selectionChanged(m_drag.moveTo(m_state, t));
 }
 
 void AccountWindow::releaseDrag() {
@@ -699,16 +732,42 @@ void AccountWindow::doubleClickAt(QPoint) {
     onCommand(CmdModifyEntries);
 }
 
-void AccountWindow::keyPressed(int key) {
+void AccountWindow::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const int page = std::max(1, m_view->height() / m_rowHeight);
     switch (key) {
     case Qt::Key_Home:
         scrollVertically(ScrollRequest::ToStart);
+        moveCurrentTo(1);
+        break;
+    case Qt::Key_End:
+        // End alone is left alone, as Page Up and Page Down are; Ctrl+End reaches the last
+        // entry as the scroll bar's end does.
+        if (control) {
+            scrollVertically(ScrollRequest::ToEnd);
+            moveCurrentTo(m_state.entries.count());
+        }
         break;
     case Qt::Key_Up:
         scrollVertically(ScrollRequest::LineBack);
+        moveCurrent(-1, shift);
         break;
     case Qt::Key_Down:
         scrollVertically(ScrollRequest::LineForward);
+        moveCurrent(1, shift);
+        break;
+    case Qt::Key_PageUp:
+        if (shift) {
+            scrollVertically(ScrollRequest::PageBack);
+            moveCurrent(-page, true);
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (shift) {
+            scrollVertically(ScrollRequest::PageForward);
+            moveCurrent(page, true);
+        }
         break;
     case Qt::Key_Left:
         scrollHorizontally(ScrollRequest::LineBack);
@@ -719,13 +778,88 @@ void AccountWindow::keyPressed(int key) {
     case Qt::Key_Delete:
         onCommand(CmdDelete);
         break;
+    case Qt::Key_Space:
+        if (m_cursor.current() < 1)
+            break;
+        if (control) {
+            // What a click on the entry does.
+            m_cursor.endRange();
+            setEntrySelected(m_cursor.current(), !entrySelected(m_cursor.current()));
+        } else {
+            // The check mark of the entry: cleared or not, as the context menu's command.
+            m_contextPosition = m_cursor.current();
+            onCommand(CmdToggleCleared);
+            register_accessibility::ClearedToggled(m_view);
+        }
+        break;
+    case Qt::Key_F10:
+        if (shift)
+            contextForCurrent();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A double click: its first click selects the entry (when it is not), then Modify
+        // Entries takes every selected entry.
+        if (m_cursor.current() < 1)
+            break;
+        m_cursor.endRange();
+        setEntrySelected(m_cursor.current(), true);
+        doubleClickAt(currentRowRect().center());
+        break;
     default:
         break;
     }
 }
 
+void AccountWindow::moveCurrent(std::int32_t by, bool extend) {
+    if (m_cursor.current() < 1)
+        m_cursor.setCurrent(m_state.vScrollPos + 1, m_state.entries.count());
+    const std::vector<std::int32_t> changed = m_cursor.move(m_state, by, extend);
+    currentMoved();
+    if (!changed.empty())
+        selectionChanged(changed);
+}
+
+void AccountWindow::moveCurrentTo(std::int32_t position) {
+    m_cursor.setCurrent(position, m_state.entries.count());
+    currentMoved();
+}
+
+void AccountWindow::currentMoved(bool show) {
+    const std::int32_t current = m_cursor.current();
+    if (show && current >= 1) {
+        const int target =
+            PositionShowing(current, m_state.vScrollPos, m_view->height() / m_rowHeight);
+        if (target != m_state.vScrollPos)
+            scrollVertically(ScrollRequest::ThumbTrack, target);
+    }
+    m_view->update();
+    register_accessibility::CurrentChanged(m_view);
+}
+
+QRect AccountWindow::currentRowRect() const {
+    const std::int64_t row = std::int64_t{m_cursor.current()} - m_state.vScrollPos;
+    if (m_cursor.current() < 1 || row < 1 || row * m_rowHeight >= m_view->height())
+        return QRect();
+    return QRect(0, static_cast<int>(row) * m_rowHeight, m_view->width(), m_rowHeight);
+}
+
+void AccountWindow::contextForCurrent() {
+    if (m_cursor.current() < 1)
+        return;
+    currentMoved();
+    const QRect row = currentRowRect();
+    if (row.isEmpty())
+        return;
+    // As a right click at the start of the entry's row.
+    const QPoint at(m_charWidth * 2, row.center().y());
+    contextAt(at, m_view->mapToGlobal(at));
+}
+
 RegisterView::RegisterView(AccountWindow& window) : QWidget(&window), m_window(window) {
+    register_accessibility::Install();
     setObjectName(QStringLiteral("Register"));
+    setAccessibleName(QStringLiteral("Register"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
@@ -743,6 +877,15 @@ void RegisterView::paintEvent(QPaintEvent*) {
     DrawRows(canvas, g, state.entries, balances, &m_window.rowAnchors());
     if (int row = m_window.contextRow(); row > 0)
         canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
+    // The keyboard's entry: an outline that shows on plain, banded and inverted rows alike.
+    if (const QRect current = m_window.currentRowRect(); hasFocus() && !current.isEmpty()) {
+        const int left = current.left(), top = current.top();
+        const int right = current.right() + 1, bottom = current.bottom() + 1;
+        canvas.invertRect(Rect{left, top, right, top + 1});
+        canvas.invertRect(Rect{left, bottom - 1, right, bottom});
+        canvas.invertRect(Rect{left, top + 1, left + 1, bottom - 1});
+        canvas.invertRect(Rect{right - 1, top + 1, right, bottom - 1});
+    }
 }
 
 void RegisterView::mousePressEvent(QMouseEvent* event) {
@@ -767,7 +910,25 @@ void RegisterView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RegisterView::keyPressEvent(QKeyEvent* event) {
-    m_window.keyPressed(event->key());
+    m_window.keyPressed(event->key(), event->modifiers());
+}
+
+void RegisterView::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button has opened its menu on the press already; the Menu key comes here.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        m_window.contextForCurrent();
+    event->accept();
+}
+
+void RegisterView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+    register_accessibility::CurrentChanged(this);
+}
+
+void RegisterView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void RegisterView::wheelEvent(QWheelEvent* event) {

@@ -80,10 +80,19 @@ public:
     void releaseDrag();
     void contextAt(QPoint point, QPoint globalPoint);
     void doubleClickAt(QPoint point);
-    void keyPressed(int key);
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The context menu for the current entry, from the keyboard.
+    void contextForCurrent();
     std::int32_t contextPosition() const { return m_contextPosition; }
     // Screen row of the entry whose context menu is open, or -1.
     int contextRow() const { return m_contextRow; }
+    // The entry the keyboard is on (0 while the register is empty), and where its row is in
+    // the view (empty when scrolled out of sight).
+    std::int32_t currentEntry() const { return m_cursor.current(); }
+    QRect currentRowRect() const;
+    bool entrySelected(std::int32_t position);
+    // Selects or unselects one entry as a click would toggle it.
+    void setEntrySelected(std::int32_t position, bool selected);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,7 +107,14 @@ private:
     void updateTitle();
     void updateSaveCommand();
     void checkSortMode();
-    void selectionChanged();
+    // positions: the entries whose selection changed, empty when it may be many.
+    void selectionChanged(const std::vector<std::int32_t>& positions = {});
+    // After the entries, their order or the columns changed.
+    void contentsChanged();
+    void moveCurrent(std::int32_t by, bool extend);
+    void moveCurrentTo(std::int32_t position);
+    // show: scroll the current entry into sight (not for a click, which is on it already).
+    void currentMoved(bool show = true);
     void setBars();
     void edgeScroll();
     EditRefresh runEditingCommand(int command);
@@ -125,6 +141,7 @@ private:
     QTimer m_edgeTimer;
     std::int32_t m_contextPosition = 0;
     int m_contextRow = -1;
+    KeyboardCursor m_cursor;
 };
 
 // The drawing area of the register.
@@ -133,6 +150,7 @@ class RegisterView : public QWidget {
 
 public:
     explicit RegisterView(AccountWindow& window);
+    AccountWindow& account() const { return m_window; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -142,6 +160,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     AccountWindow& m_window;

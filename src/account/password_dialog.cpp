@@ -70,8 +70,10 @@ PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
     setWindowTitle(QStringLiteral("Password"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please enter your password below"), this));
+    auto* prompt = new QLabel(QStringLiteral("Please enter your password below"), this);
+    layout->addWidget(prompt);
     m_password = maskedEdit(this, "password", m_form.password, m_form.editLimit());
+    m_password->setAccessibleName(prompt->text());
     layout->addWidget(m_password);
     QDialogButtonBox* buttons = okCancelHelp(this);
     layout->addWidget(buttons);
@@ -123,12 +125,16 @@ FilePasswordDialog::FilePasswordDialog(QWidget* parent, FilePasswordForm& form)
         layout->addWidget(change);
         layout->addWidget(remove);
     }
-    layout->addWidget(
-        new QLabel(QStringLiteral("Please enter a password of no more than ten characters"), this));
+    auto* prompt =
+        new QLabel(QStringLiteral("Please enter a password of no more than ten characters"), this);
+    layout->addWidget(prompt);
     m_password = maskedEdit(this, "password", m_form.password);
+    m_password->setAccessibleName(prompt->text());
     layout->addWidget(m_password);
-    layout->addWidget(new QLabel(QStringLiteral("Confirm password by entering it again"), this));
+    auto* confirm = new QLabel(QStringLiteral("Confirm password by entering it again"), this);
+    layout->addWidget(confirm);
     m_confirmation = maskedEdit(this, "confirmation", m_form.confirmation);
+    m_confirmation->setAccessibleName(confirm->text());
     layout->addWidget(m_confirmation);
     QDialogButtonBox* buttons = okCancelHelp(this);
     layout->addWidget(buttons);

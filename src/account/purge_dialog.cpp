@@ -23,6 +23,7 @@ PurgeDialog::PurgeDialog(QWidget* parent, PurgeForm& form) : QDialog(parent), m_
     // Information only: it never takes the focus, so it never shows a caret.
     m_information = new QPlainTextEdit(FromAnsi(m_form.information()), this);
     m_information->setObjectName(ControlName(PurgeForm::kInformationId));
+    m_information->setAccessibleName(QStringLiteral("Information"));
     m_information->setReadOnly(true);
     m_information->setFocusPolicy(Qt::NoFocus);
     m_information->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -561,35 +561,7 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
             continue;
         const int y = row * h;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            std::string text;
-            switch (shown[i]) {
-            case ColDescription:
-                text = RegisterText(e);
-                break;
-            case ColDebit:
-                text = DebitCell(e);
-                break;
-            case ColCredit:
-                text = CreditCell(e);
-                break;
-            case ColDate:
-                text = ShortDate(e);
-                break;
-            case ColBalance:
-                text = FormatMoney(balances.balance);
-                break;
-            case ColClearedBalance:
-                text = FormatMoney(balances.cleared);
-                break;
-            case ColTotals:
-                text = FormatMoney(total);
-                break;
-            case ColComments:
-                text = CommentCell(e);
-                break;
-            default:
-                break;
-            }
+            std::string text = CellText(shown[i], e, balances, total);
             if (g.elide && !text.empty())
                 text = ElideText(canvas, text, g.widths[shown[i]] - 2 * g.charWidth);
             if (!text.empty())
@@ -602,7 +574,62 @@ void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entri
     }
 }
 
-std::array<std::string, 3> StatusTexts(int sortMode, const RegisterSummary& summary) {
+std::string CellText(RegisterColumn column, const Entry& e, const RunningBalances& after,
+                     Cents total) {
+    switch (column) {
+    case ColDescription:
+        return RegisterText(e);
+    case ColDebit:
+        return DebitCell(e);
+    case ColCredit:
+        return CreditCell(e);
+    case ColDate:
+        return ShortDate(e);
+    case ColBalance:
+        return FormatMoney(after.balance);
+    case ColClearedBalance:
+        return FormatMoney(after.cleared);
+    case ColTotals:
+        return FormatMoney(total);
+    case ColComments:
+        return CommentCell(e);
+    default:
+        return std::string();
+    }
+}
+
+std::optional<RegisterRow> RowAt(const DLL<Entry>& entries, std::int32_t before, int sortMode,
+                                 const std::vector<RegisterColumn>& shown, Cents startingBalance,
+                                 RowAnchors* anchors) {
+    if (before < 0 || before >= entries.count())
+        return std::nullopt;
+    RunningBalances balances{startingBalance, startingBalance};
+    std::int32_t k = 0;
+    auto it = entries.begin();
+    if (anchors) {
+        if (const RowAnchors::Anchor* a = anchors->nearest(before)) {
+            it = a->at;
+            k = a->before;
+            balances = a->balances;
+        }
+    }
+    for (; it != entries.end(); ++it, ++k) {
+        if (anchors)
+            anchors->note(it, k, balances);
+        const Cents total = StepBalances(balances, *it, sortMode);
+        if (k < before)
+            continue;
+        RegisterRow row;
+        row.entry = &*it;
+        row.cells.reserve(shown.size());
+        for (RegisterColumn c : shown)
+            row.cells.push_back(CellText(c, *it, balances, total));
+        return row;
+    }
+    return std::nullopt;
+}
+
+std::string SortedText(int sortMode) {
     static const std::pair<int, const char*> names[] = {
         {SortChronological, "Sorted Chronologically"},
         {SortReverseChronological, "Sorted Reverse Chronologically"},
@@ -612,10 +639,15 @@ std::array<std::string, 3> StatusTexts(int sortMode, const RegisterSummary& summ
         {SortByType, "Sorted by Type"},
         {SortByComments, "Sorted by Comments"},
     };
-    std::array<std::string, 3> parts;
     for (const auto& [mode, name] : names)
         if (mode == sortMode)
-            parts[0] = name;
+            return name;
+    return std::string();
+}
+
+std::array<std::string, 3> StatusTexts(int sortMode, const RegisterSummary& summary) {
+    std::array<std::string, 3> parts;
+    parts[0] = SortedText(sortMode);
     parts[1] = std::to_string(summary.count) + " Transactions/" +
                std::to_string(summary.uncleared) + " Uncleared";
     if (sortMode == SortChronological)

@@ -281,6 +281,24 @@ Cents StepBalances(RunningBalances& balances, const Entry& e, int sortMode);
 void DrawRows(Canvas& canvas, const RegisterGeometry& g, const DLL<Entry>& entries,
               RunningBalances& balances, RowAnchors* anchors = nullptr);
 
+// The text of one cell as the register shows it: after are the sums with the entry added,
+// total what StepBalances returned for it.
+std::string CellText(RegisterColumn column, const Entry& e, const RunningBalances& after,
+                     Cents total);
+
+// One entry of the register as its row shows it, without drawing it.
+struct RegisterRow {
+    const Entry* entry = nullptr;
+    std::vector<std::string> cells; // one per shown column, in their order
+};
+// The row with `before` entries ahead of it (0 is the first), walked to as a paint walks: from
+// the first entry or the nearest anchor, noting anchors on the way. Empty when there is none.
+std::optional<RegisterRow> RowAt(const DLL<Entry>& entries, std::int32_t before, int sortMode,
+                                 const std::vector<RegisterColumn>& shown, Cents startingBalance,
+                                 RowAnchors* anchors);
+
+// The status bar's name of a sort order ("Sorted Chronologically"); empty for an unknown one.
+std::string SortedText(int sortMode);
 // The three parts of the status bar.
 std::array<std::string, 3> StatusTexts(int sortMode, const DLL<Entry>& entries,
                                        Cents startingBalance);

@@ -163,4 +163,70 @@ std::vector<std::int32_t> DragSelection::moveTo(AccountState& state, std::int32_
     return toggled;
 }
 
+void KeyboardCursor::setCurrent(std::int32_t p, std::int32_t count) {
+    m_current = count < 1 ? 0 : std::clamp(p, std::int32_t{1}, count);
+    endRange();
+}
+
+void KeyboardCursor::endRange() {
+    m_anchor = 0;
+    m_added.clear();
+}
+
+std::vector<std::int32_t> KeyboardCursor::move(AccountState& state, std::int32_t by, bool extend) {
+    std::vector<std::int32_t> changed;
+    const std::int32_t count = state.entries.count();
+    if (count < 1) {
+        m_current = 0;
+        endRange();
+        return changed;
+    }
+    const std::int32_t from = std::clamp(m_current, std::int32_t{1}, count);
+    const std::int32_t to =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{from} + by, 1, count));
+    if (!extend) {
+        endRange();
+        m_current = to;
+        return changed;
+    }
+    const bool starting = m_anchor == 0;
+    if (starting)
+        m_anchor = from;
+    auto covers = [this](std::int32_t p, std::int32_t current) {
+        return p >= std::min(m_anchor, current) && p <= std::max(m_anchor, current);
+    };
+    // Only the entries between the old and the new current one can enter or leave the range
+    // (and the anchor itself, when the range begins here).
+    const std::int32_t low = std::min(from, to), high = std::max(from, to);
+    for (std::int32_t p = low; p <= high; ++p) {
+        const bool before = !starting && covers(p, from);
+        const bool after = covers(p, to);
+        if (before == after)
+            continue;
+        auto added = std::lower_bound(m_added.begin(), m_added.end(), p);
+        const bool ours = added != m_added.end() && *added == p;
+        if (after && !state.entries.Get(p).selected) {
+            ToggleSelected(state, p);
+            m_added.insert(added, p);
+            changed.push_back(p);
+        } else if (!after && ours) {
+            ToggleSelected(state, p);
+            m_added.erase(added);
+            changed.push_back(p);
+        }
+    }
+    m_current = to;
+    return changed;
+}
+
+int PositionShowing(std::int32_t p, int vScrollPos, int rows) {
+    // Entry p is on screen row p - position; rows 1 to rows - 1 show entries.
+    const int shown = std::max(1, rows - 1);
+    if (p - vScrollPos < 1)
+        return std::max(0, p - 1);
+    if (p - vScrollPos > shown)
+        return p - shown;
+    return vScrollPos;
+}
+
 } // namespace corvane

@@ -59,4 +59,30 @@ private:
     bool m_downward = false;
 };
 
+// The keyboard's place in the register: the current entry (0 only while there is none), and
+// the range that Shift with the arrow and page keys selects from the entry where it began.
+class KeyboardCursor {
+public:
+    std::int32_t current() const { return m_current; }
+    // Makes p the current entry, within 1..count (0 when the register is empty); ends a range.
+    void setCurrent(std::int32_t p, std::int32_t count);
+    // Moves the current entry by `by`, within 1..count. With extend, every entry from the
+    // range's anchor (the current entry when the range began) to the new current one is
+    // selected, and one that the range selected and no longer covers is unselected again;
+    // entries selected before the range stay selected. Returns the positions whose selection
+    // changed. Without extend a range ends and the selection stays as it is.
+    std::vector<std::int32_t> move(AccountState& state, std::int32_t by, bool extend);
+    void endRange();
+    bool inRange() const { return m_anchor != 0; }
+
+private:
+    std::int32_t m_current = 0;
+    std::int32_t m_anchor = 0;         // 0: no range
+    std::vector<std::int32_t> m_added; // positions the range selected, ascending
+};
+
+// The vertical position that shows entry p with as little scrolling as possible from
+// vScrollPos (rows: whole rows of the client area, the heading row among them).
+int PositionShowing(std::int32_t p, int vScrollPos, int rows);
+
 } // namespace corvane

@@ -19,6 +19,8 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     account/account_window.h
     account/account_window.cpp
+    account/qt_register_accessible.h
+    account/qt_register_accessible.cpp
     account/print_box_dialog.h
     account/print_box_dialog.cpp
 )

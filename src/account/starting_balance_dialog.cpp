@@ -27,6 +27,8 @@ StartingBalanceDialog::StartingBalanceDialog(QWidget* parent, StartingBalanceFor
     text->setWordWrap(true);
     m_amount = new QLineEdit(FromAnsi(m_form.amount), this);
     m_amount->setObjectName(ControlName(StartingBalanceForm::kAmountId));
+    m_amount->setAccessibleName(QStringLiteral("Starting balance"));
+    m_amount->setAccessibleDescription(text->text());
     RefuseNonAnsi(m_amount);
     CheckOnLeaving(m_amount, [this] { checkAmount(); });
 

@@ -190,8 +190,34 @@ AuditDialog::AuditDialog(AuditForm& form, QWidget* parent) : QDialog(parent), m_
     grid->addWidget(find, 5, 1);
     grid->addWidget(m_comment, 6, 1);
 
+    // The fields stand either side of the button that searches with them: named for a screen
+    // reader after what they bound.
+    const std::pair<int, const char*> names[] = {
+        {AuditForm::kIdChecksFrom, "Checks from number"},
+        {AuditForm::kIdChecksTo, "Checks to number"},
+        {AuditForm::kIdWithdrawalsFrom, "Withdrawals from amount"},
+        {AuditForm::kIdWithdrawalsTo, "Withdrawals to amount"},
+        {AuditForm::kIdCheckStartMonth, "Checks dated from month"},
+        {AuditForm::kIdCheckStartDay, "Checks dated from day"},
+        {AuditForm::kIdCheckStartYear, "Checks dated from year"},
+        {AuditForm::kIdCheckEndMonth, "Checks dated to month"},
+        {AuditForm::kIdCheckEndDay, "Checks dated to day"},
+        {AuditForm::kIdCheckEndYear, "Checks dated to year"},
+        {AuditForm::kIdWithdrawalStartMonth, "Withdrawals dated from month"},
+        {AuditForm::kIdWithdrawalStartDay, "Withdrawals dated from day"},
+        {AuditForm::kIdWithdrawalStartYear, "Withdrawals dated from year"},
+        {AuditForm::kIdWithdrawalEndMonth, "Withdrawals dated to month"},
+        {AuditForm::kIdWithdrawalEndDay, "Withdrawals dated to day"},
+        {AuditForm::kIdWithdrawalEndYear, "Withdrawals dated to year"},
+    };
+    for (auto [id, name] : names)
+        m_edits.at(id)->setAccessibleName(QString::fromLatin1(name));
+    m_comment->setAccessibleName(QStringLiteral("Comment to find"));
+    m_comment->lineEdit()->setAccessibleName(m_comment->accessibleName());
+
     m_list = new QListView(this);
     m_list->setObjectName(ControlName(AuditForm::kIdList));
+    m_list->setAccessibleName(QStringLiteral("Results"));
     m_lines = new AuditLines(m_form, m_list);
     m_list->setModel(m_lines);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -259,6 +285,9 @@ void AuditDialog::showForm() {
 
 void AuditDialog::showList() {
     m_lines->refresh();
+    // The keyboard (and a screen reader) starts on the first line; nothing gets selected.
+    if (m_lines->rowCount(QModelIndex()) > 0)
+        m_list->selectionModel()->setCurrentIndex(m_lines->index(0), QItemSelectionModel::NoUpdate);
 }
 
 void AuditDialog::applyFocus() {

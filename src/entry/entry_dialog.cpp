@@ -116,6 +116,9 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     m_comment->installEventFilter(this);
     auto* commentLabel = new QLabel(QStringLiteral("Comments"), this);
     commentLabel->setBuddy(m_comment);
+    // An editable box is named after its text otherwise; its edit is what has the focus.
+    m_comment->setAccessibleName(commentLabel->text());
+    m_comment->lineEdit()->setAccessibleName(commentLabel->text());
     connect(m_comment, &QComboBox::editTextChanged, this, [this](const QString& typed) {
         if (!m_showing)
             m_form.type(EntryForm::kIdComment, ToAnsiLossy(typed));
@@ -123,6 +126,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
 
     m_echo = new QPlainTextEdit(this);
     m_echo->setObjectName(ControlName(EntryForm::kIdEcho));
+    m_echo->setAccessibleName(QStringLiteral("Entry"));
     m_echo->setReadOnly(true);
     // It only shows the entry: the focus never stays in it.
     m_echo->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "graph/graph_dialog.h"
 
+#include "graph/qt_graph_accessible.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_dialog_parts.h"
@@ -18,6 +19,7 @@
 namespace corvane {
 
 GraphArea::GraphArea(QWidget* parent, GraphForm& form) : QWidget(parent), m_form(form) {
+    graph_accessibility::Install();
     setObjectName(ControlName(GraphForm::kGraphAreaId));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,9 +44,12 @@ GraphDialog::GraphDialog(QWidget* parent, GraphForm& form) : QDialog(parent), m_
         auto* column = new QVBoxLayout;
         column->addWidget(new QLabel(label, this));
         auto* row = new QHBoxLayout;
+        const char* const parts[] = {" month", " day", " year"};
+        int part = 0;
         for (int id : ids) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(ControlName(id));
+            edit->setAccessibleName(label + QString::fromLatin1(parts[part++ % 3]));
             RefuseNonAnsi(edit);
             edit->setMaxLength(8);
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
@@ -156,6 +161,7 @@ void GraphDialog::graphButton(int id) {
         return;
     m_form.press(id);
     showForm();
+    graph_accessibility::GraphChanged(m_area);
     // Drawn now, under a busy cursor: an account of many years takes a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_area->repaint();

@@ -15,6 +15,7 @@ namespace corvane {
 class GraphArea : public QWidget {
 public:
     GraphArea(QWidget* parent, GraphForm& form);
+    GraphForm& form() const { return m_form; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

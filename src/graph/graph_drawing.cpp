@@ -342,6 +342,33 @@ std::string PercentText(Cents amount, Cents total) {
     return text + std::to_string(hundredths) + "%";
 }
 
+GraphTable LineGraphTable(int kind, const std::vector<Balances>& points) {
+    GraphTable table;
+    table.headings = {"Date", kind == BalanceGraph ? "Balance" : "Amount"};
+    table.rows.reserve(points.size());
+    for (const Balances& p : points)
+        table.rows.push_back(
+            {p.month.str() + "/" + p.day.str() + "/" + p.year.str(), FormatMoney(p.value)});
+    return table;
+}
+
+GraphTable PieTable(int kind, const std::vector<PieStruct>& slices) {
+    GraphTable table;
+    table.headings = {kind == PayeePie ? "Payee" : "Type", "Amount", "Share"};
+    Cents total = 0;
+    for (const PieStruct& s : slices)
+        total = AddCents(total, s.amount);
+    for (const PieStruct& s : slices) {
+        // The legend's own words, without the blank it keeps before the share.
+        std::string label(kind == PayeePie ? s.label.view() : SliceTypeLabel(s.key));
+        while (!label.empty() && label.back() == ' ')
+            label.pop_back();
+        table.rows.push_back({label, FormatMoney(s.amount),
+                              slices.size() == 1 ? "100.00%" : PercentText(s.amount, total)});
+    }
+    return table;
+}
+
 void DrawPie(Canvas& canvas, int width, int height, const std::vector<PieStruct>& slices,
              int kind) {
     ClearTarget(canvas, width, height);

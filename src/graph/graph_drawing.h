@@ -54,6 +54,14 @@ inline constexpr double kLegendContrast = 4.5;
 // The colour of a slice's legend text: the slice's own when it reads on white, else a darker
 // shade of it.
 Colour LegendColour(Colour c);
+// The plotted values as text, for a reader who cannot see the graph: headings, and a row per
+// point (its date and value) or per slice (its label, amount and share as the legend has them).
+struct GraphTable {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+};
+GraphTable LineGraphTable(int kind, const std::vector<Balances>& points);
+GraphTable PieTable(int kind, const std::vector<PieStruct>& slices);
 
 // Draws a pie of at least one slice with its legend on any canvas of the given size. kind
 // picks the legend labels: the types for DebitsPie and CreditsPie, the payees for PayeePie.

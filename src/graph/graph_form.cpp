@@ -222,6 +222,15 @@ void GraphForm::paintGraphArea(Canvas& canvas, int width, int height) {
     }
 }
 
+GraphTable GraphForm::table() {
+    if (m_current == NoGraph)
+        return GraphTable{};
+    if (m_builtKind != m_current || !(m_builtRange == range()))
+        build(m_current);
+    return IsLineGraph(m_current) ? LineGraphTable(m_current, m_series.points)
+                                  : PieTable(m_current, m_slices);
+}
+
 void GraphForm::print() {
     if (m_current == NoGraph) {
         m_host.messageBox(kNothingToPrint, "");

@@ -57,6 +57,9 @@ public:
     // entries), or just the empty area when there is none.
     void paintGraphArea(Canvas& canvas, int width, int height);
 
+    // The current graph's values as text (empty when no graph is shown).
+    GraphTable table();
+
     // Print (128): with a graph to print, runs the print hook with the printing flag set.
     void print();
     void help();

@@ -16,4 +16,6 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     graph/graph_dialog.h
     graph/graph_dialog.cpp
+    graph/qt_graph_accessible.h
+    graph/qt_graph_accessible.cpp
 )

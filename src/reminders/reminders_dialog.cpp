@@ -36,6 +36,7 @@ RemindersDialog::RemindersDialog(Host& host, ReminderStore& store, RemindersMode
     m_heading->setObjectName(QStringLiteral("id%1").arg(RemindersForm::kIdHeading));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("id%1").arg(RemindersForm::kIdList));
+    m_list->setAccessibleName(QStringLiteral("Reminders"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumWidth(420);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &RemindersDialog::selectionChanged);

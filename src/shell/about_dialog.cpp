@@ -1,5 +1,7 @@
 #include "shell/about_dialog.h"
 
+#include "platform/qt_resources.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -15,7 +17,7 @@ namespace {
 
 QLabel* IconLabel(QWidget* parent) {
     auto* icon = new QLabel(parent);
-    icon->setPixmap(QPixmap(QStringLiteral(":/corvane_icon.xpm")));
+    icon->setPixmap(SharpIcon(QStringLiteral(":/corvane_icon.xpm")).pixmap(32, 32));
     return icon;
 }
 

@@ -53,7 +53,7 @@ CorvaneFrame::CorvaneFrame(Program& program, Host& host, FrameOptions options)
     EnsureResources();
     setObjectName(QStringLiteral("CorvaneFrame"));
     setWindowTitle(QStringLiteral("Corvane 95"));
-    setWindowIcon(QIcon(QStringLiteral(":/corvane_icon.xpm")));
+    setWindowIcon(SharpIcon(QStringLiteral(":/corvane_icon.xpm")));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiClient"));
@@ -181,7 +181,7 @@ void CorvaneFrame::buildToolbar() {
             m_toolbar->addSeparator();
             continue;
         }
-        QAction* action = m_toolbar->addAction(QIcon(strip.copy(entry.image * 16, 0, 16, 16)),
+        QAction* action = m_toolbar->addAction(SharpIcon(strip.copy(entry.image * 16, 0, 16, 16)),
                                                FromAnsi(TooltipText(entry.command)));
         action->setToolTip(FromAnsi(TooltipText(entry.command)));
         action->setData(entry.command);
@@ -192,9 +192,14 @@ void CorvaneFrame::buildToolbar() {
 }
 
 void CorvaneFrame::buildStatusBar() {
+    // A screen reader reads each part's text as its name and says what the part is after it.
+    const char* const descriptions[] = {"Sort order", "Entries and uncleared entries",
+                                        "Cleared balance"};
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
     for (int i = 0; i < 3; ++i) {
         m_status[i] = new QLabel(this);
         m_status[i]->setObjectName(QStringLiteral("StatusPart%1").arg(i));
+        m_status[i]->setAccessibleDescription(QString::fromLatin1(descriptions[i]));
         m_status[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_status[i]->setMinimumWidth(1);
         // Equal stretch keeps the three parts at thirds of the width.
@@ -529,7 +534,7 @@ void CorvaneFrame::createAccountWindow() {
     auto* window = new AccountWindow(*this);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon(QStringLiteral(":/check_icon.xpm")));
+    sub->setWindowIcon(SharpIcon(QStringLiteral(":/check_icon.xpm")));
     // A window whose file could not be read closes itself at once, and the menus go back to
     // what the window underneath (or none) allows.
     if (!window->create()) {

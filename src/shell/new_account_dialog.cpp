@@ -44,10 +44,13 @@ NewAccountDialog::NewAccountDialog(QWidget* parent, NewAccountForm& form)
     nameLabel->setWordWrap(true);
     m_name = new QLineEdit(FromAnsi(m_form.name), this);
     m_name->setObjectName(idName(NewAccountForm::kNameId));
+    m_name->setAccessibleName(QStringLiteral("File name"));
+    m_name->setAccessibleDescription(nameLabel->text());
     RefuseNonAnsi(m_name);
     auto* balanceLabel = new QLabel(QStringLiteral("Enter a Starting Balance:"), this);
     m_balance = new QLineEdit(FromAnsi(m_form.balance), this);
     m_balance->setObjectName(idName(NewAccountForm::kBalanceId));
+    m_balance->setAccessibleName(balanceLabel->text());
     RefuseNonAnsi(m_balance);
     CheckOnLeaving(m_balance, [this] { checkBalance(); });
 

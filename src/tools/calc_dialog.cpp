@@ -43,6 +43,7 @@ CalcDialog::CalcDialog(Host& host, QWidget* parent) : QDialog(parent), m_form(ho
 
     m_display = new QLineEdit(this);
     m_display->setObjectName(ControlName(F::kIdDisplay));
+    m_display->setAccessibleName(QStringLiteral("Display"));
     m_display->setReadOnly(true);
     m_display->setAlignment(Qt::AlignRight);
 

@@ -48,6 +48,11 @@ WhatIfDialog::WhatIfDialog(WhatIfForm& form, QWidget* parent) : QDialog(parent),
 
     m_debitAmount = AmountEdit(this, WhatIfForm::kIdDebitAmount);
     m_depositAmount = AmountEdit(this, WhatIfForm::kIdDepositAmount);
+    // The labels read as the group's sentence: "... if all debits to: ... were this amount:".
+    m_payee->setAccessibleName(QStringLiteral("Debits to"));
+    m_payee->lineEdit()->setAccessibleName(m_payee->accessibleName());
+    m_debitAmount->setAccessibleName(QStringLiteral("Debit amount"));
+    m_depositAmount->setAccessibleName(QStringLiteral("Deposit amount"));
     QPushButton* figureDebits =
         ControlButton(this, QStringLiteral("Figure Balance"), WhatIfForm::kIdFigureDebits);
     QPushButton* figureDeposits =

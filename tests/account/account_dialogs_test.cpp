@@ -1,6 +1,7 @@
 #include "account/purge_dialog.h"
 #include "account/starting_balance_dialog.h"
 
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 
@@ -226,4 +227,14 @@ TEST(StartingBalanceDialogRun, ReturnsTheNewBalanceOrTheOldOne) {
         });
         EXPECT_EQ(RunStartingBalanceDialog(nullptr, host, 500), change ? 1000 : 500) << change;
     }
+}
+
+TEST_F(PurgeDialogTest, EveryFieldHasAName) {
+    EXPECT_EQ(corvane::test::UnnamedControls(&dialog), QStringList());
+    EXPECT_EQ(corvane::test::TabOrderBreaks(&dialog), QStringList());
+}
+
+TEST_F(StartingBalanceDialogTest, EveryFieldHasAName) {
+    EXPECT_EQ(corvane::test::UnnamedControls(&dialog), QStringList());
+    EXPECT_EQ(corvane::test::TabOrderBreaks(&dialog), QStringList());
 }

@@ -363,3 +363,47 @@ TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
         }
     }
 }
+
+TEST(RegisterLayout, RowTextsAreThePaintedTexts) {
+    // Far down a long list, from anchors a paint left and without any, in the orders whose
+    // columns depend on the entries before (balances, comment totals).
+    DLL<Entry> entries;
+    const char* comments[] = {"rent", "RENT", "Pay", "cash"};
+    for (int i = 0; i < 3000; ++i)
+        entries.Insert(entries.count(),
+                       MakeEntry(i % 3 == 0 ? Deposit : Check, std::to_string(100 + i), "1",
+                                 std::to_string(1 + i % 28), "1996", comments[(i / 7) % 4],
+                                 std::to_string(100 + i * 13 % 997), i % 2));
+    for (int mode : {SortChronological, SortByComments, SortHighToLow}) {
+        SortTheEntries(entries, mode);
+        RecordingCanvas canvas;
+        ColumnWidths widths{};
+        MeasureWidths(canvas, widths, mode, 7, 5000, entries);
+        const std::vector<RegisterColumn> shown = ShownColumns(mode, kBoth);
+        RowAnchors anchors;
+        for (std::int32_t first : {0, 1500, 2990}) {
+            RecordingCanvas painted;
+            RegisterGeometry g = Geometry(mode, kBoth, widths);
+            g.width = 5000; // every column in sight
+            g.vPixelOffset = first * g.rowHeight;
+            RunningBalances balances{5000, 5000};
+            DrawRows(painted, g, entries, balances);
+            auto rows = TextsByRow(painted, g.rowHeight);
+            for (int screenRow = 1; screenRow <= 5 && first + screenRow <= 3000; ++screenRow) {
+                const std::int32_t before = first + screenRow - 1;
+                for (RowAnchors* a : {static_cast<RowAnchors*>(nullptr), &anchors}) {
+                    std::optional<RegisterRow> row = RowAt(entries, before, mode, shown, 5000, a);
+                    ASSERT_TRUE(row) << before;
+                    std::vector<std::string> texts;
+                    for (const std::string& t : row->cells)
+                        if (!t.empty()) // the paint skips empty cells
+                            texts.push_back(t);
+                    EXPECT_EQ(texts, rows[screenRow]) << "mode " << mode << " row " << before;
+                }
+            }
+        }
+        EXPECT_GT(anchors.size(), 1u); // the walks left anchors for the next reader
+        EXPECT_FALSE(RowAt(entries, 3000, mode, shown, 5000, &anchors));
+        EXPECT_FALSE(RowAt(entries, -1, mode, shown, 5000, &anchors));
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane;
 using corvane::test::MakeEntry;
 using corvane::test::ToVector;
@@ -152,4 +154,76 @@ TEST(Selection, SelectAllAndUnselectAll) {
     UnselectAll(state);
     EXPECT_EQ(state.selection.count(), 0);
     EXPECT_TRUE(SelectedPositions(state).empty());
+}
+
+TEST(KeyboardCursor, ShiftMovesSelectARangeFromWhereTheyBegan) {
+    struct Move {
+        int by;
+        bool extend;
+    };
+    struct Row {
+        const char* what;
+        int start;
+        std::vector<int> selectedBefore;
+        std::vector<Move> moves;
+        int current;
+        std::vector<int> selected;
+    };
+    const Row rows[] = {
+        {"down twice", 3, {}, {{1, true}, {1, true}}, 5, {3, 4, 5}},
+        {"down and back up over the anchor", 5, {}, {{2, true}, {-4, true}}, 3, {3, 4, 5}},
+        {"back to the anchor keeps it", 5, {}, {{2, true}, {-2, true}}, 5, {5}},
+        {"earlier selection stays", 2, {3, 9}, {{3, true}, {-3, true}}, 2, {2, 3, 9}},
+        {"a plain move ends the range", 2, {}, {{1, true}, {1, false}, {1, true}}, 5, {2, 3, 4, 5}},
+        {"a plain move keeps the selection", 2, {}, {{2, true}, {3, false}}, 7, {2, 3, 4}},
+        {"clamped at the end", 9, {}, {{5, true}}, 10, {9, 10}},
+        {"clamped at the start", 2, {}, {{-5, true}}, 1, {1, 2}},
+        {"a page at once", 1, {}, {{4, true}}, 5, {1, 2, 3, 4, 5}},
+    };
+    for (const Row& r : rows) {
+        AccountState state;
+        AddEntries(state, 10);
+        for (int p : r.selectedBefore)
+            ToggleSelected(state, p);
+        KeyboardCursor cursor;
+        cursor.setCurrent(r.start, 10);
+        for (const Move& m : r.moves)
+            cursor.move(state, m.by, m.extend);
+        EXPECT_EQ(cursor.current(), r.current) << r.what;
+        EXPECT_EQ(SelectedPositions(state), r.selected) << r.what;
+        // The selection list names exactly the entries marked selected.
+        std::vector<int> listed = ToVector(state.selection);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, r.selected) << r.what;
+    }
+}
+
+TEST(KeyboardCursor, ReportsWhatChangedAndStaysInTheList) {
+    AccountState state;
+    AddEntries(state, 4);
+    KeyboardCursor cursor;
+    cursor.setCurrent(9, 4);
+    EXPECT_EQ(cursor.current(), 4);
+    EXPECT_EQ(cursor.move(state, -2, true), (std::vector<std::int32_t>{2, 3, 4}));
+    EXPECT_EQ(cursor.move(state, 1, true), (std::vector<std::int32_t>{2}));
+    EXPECT_TRUE(cursor.move(state, 0, true).empty());
+    cursor.setCurrent(1, 0);
+    EXPECT_EQ(cursor.current(), 0);
+    AccountState empty;
+    EXPECT_TRUE(cursor.move(empty, 1, true).empty());
+    EXPECT_EQ(cursor.current(), 0);
+}
+
+TEST(KeyboardCursor, PositionShowingScrollsOnlyAsFarAsNeeded) {
+    // 10 rows: the heading and nine entries.
+    struct Row {
+        int entry;
+        int position;
+        int shown;
+    };
+    const Row rows[] = {{5, 0, 0}, {9, 0, 0},  {10, 0, 1}, {30, 0, 21}, {3, 5, 2},
+                        {6, 5, 5}, {14, 5, 5}, {15, 5, 6}, {1, 0, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(PositionShowing(r.entry, r.position, 10), r.shown)
+            << r.entry << " " << r.position;
 }

@@ -6,6 +6,7 @@
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
+#include "support/accessibility_check.h"
 #include "support/dialog_script.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
@@ -268,4 +269,28 @@ TEST(AuditDialog, HasTheTemplatesControlsAndBindsTheForm) {
     Click(&dialog, Form::kIdQuit);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(form.lineCount(), 0u);
+}
+
+TEST(AuditDialog, EveryFieldHasANameAndTheResultsAreReachable) {
+    test::TestApp();
+    ScriptedHost host;
+    CommentList comments;
+    DLL<Entry> entries;
+    test::Fill(entries, {MakeEntry(Check, "101", "1", "5", "1996", "Rent", "50000", 0),
+                         MakeEntry(Check, "102", "2", "12", "2026", "Gas", "2345", 0)});
+    Form form(host, comments, entries);
+    AuditDialog dialog(form);
+    dialog.show();
+    EXPECT_EQ(test::UnnamedControls(&dialog), QStringList());
+    EXPECT_EQ(test::TabOrderBreaks(&dialog), QStringList());
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("id%1").arg(Form::kIdList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->focusPolicy() & Qt::TabFocus);
+    QTest::mouseClick(
+        dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(Form::kIdUncleared)),
+        Qt::LeftButton);
+    // The keyboard starts on the first line found; nothing is selected by it.
+    ASSERT_GT(list->model()->rowCount(), 0);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }

@@ -60,4 +60,11 @@ for size in 16 22 24 32 48 64 128 256; do
         [ "$(png_size "$file")" = "${size}x$size" ] || fail "$file is $(png_size "$file")"
     done
 done
+# And scalable, as whole-pixel squares of the same drawing.
+for icon in apps/$id mimetypes/application-x-corvane-account; do
+    file=$usr/share/icons/hicolor/scalable/$icon.svg
+    [ -f "$file" ] || fail "no $file"
+    grep -q '<svg .*viewBox="0 0 32 32"' "$file" || fail "$file is not a 32 by 32 drawing"
+    grep -q '<rect ' "$file" || fail "$file draws nothing"
+done
 echo "installed tree complete: $root"

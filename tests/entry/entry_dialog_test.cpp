@@ -3,6 +3,7 @@
 #include "entry/entry_form.h"
 #include "program/comment_list.h"
 #include "program/program_settings.h"
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -544,4 +545,11 @@ TEST(EntryDialog, ARadioChosenByItsMnemonicLeavesTheFieldFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Control<QRadioButton>(d, 85)->isChecked(); }));
     EXPECT_EQ(s.focus(), Edit(d, 101));
     EXPECT_EQ(s.host.messages.size(), 1u);
+}
+
+TEST(EntryDialog, EveryFieldHasANameAndTabsInReadingOrder) {
+    Shown s;
+    s.open();
+    EXPECT_EQ(test::UnnamedControls(s.d()), QStringList());
+    EXPECT_EQ(test::TabOrderBreaks(s.d()), QStringList());
 }

@@ -10,6 +10,7 @@
 #include "support/test_app.h"
 #include "support/test_data.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,3 +230,51 @@ TEST_F(GraphDialogTest, TheAccountWindowOpensItAndSortsBackAfterwards) {
 }
 
 } // namespace
+
+TEST_F(GraphDialogTest, TheGraphAreaReadsAsATableOfItsValues) {
+    F form(host, entries, 20000);
+    GraphDialog dialog(nullptr, form);
+    dialog.show();
+    QApplication::processEvents();
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(dialog.graphArea());
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->tableInterface(), nullptr);
+    EXPECT_EQ(area->text(QAccessible::Name), "Graph");
+    EXPECT_EQ(area->tableInterface()->rowCount(), 0);
+
+    QTest::mouseClick(Control<QPushButton>(dialog, F::kBalanceId), Qt::LeftButton);
+    QAccessibleTableInterface* table = area->tableInterface();
+    EXPECT_EQ(area->text(QAccessible::Name), "Graph of Your Balance");
+    EXPECT_EQ(area->text(QAccessible::Description),
+              QStringLiteral("%1 points").arg(table->rowCount()));
+    ASSERT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->columnDescription(1), "Balance");
+    // The first point: the first paycheck on the starting balance of 200.00.
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), "1/1/2024");
+    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), "1300.00");
+    EXPECT_EQ(table->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().value(0)->text(
+                  QAccessible::Name),
+              "Balance");
+
+    QTest::mouseClick(Control<QPushButton>(dialog, F::kDebitsPieId), Qt::LeftButton);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(area->text(QAccessible::Description),
+              QStringLiteral("%1 slices").arg(table->rowCount()));
+    QStringList labels;
+    for (int row = 0; row < table->rowCount(); ++row)
+        labels.append(table->cellAt(row, 0)->text(QAccessible::Name));
+    EXPECT_TRUE(labels.contains("Check")) << labels.join(", ").toStdString();
+    EXPECT_TRUE(table->cellAt(0, 2)->text(QAccessible::Name).endsWith('%'));
+}
+
+TEST_F(GraphDialogTest, DateFieldsAreNamedForAScreenReader) {
+    F form(host, entries, 20000);
+    GraphDialog dialog(nullptr, form);
+    const std::pair<int, const char*> names[] = {{F::kStartMonthId, "Start Date month"},
+                                                 {F::kStartYearId, "Start Date year"},
+                                                 {F::kEndDayId, "End Date day"}};
+    for (auto [id, name] : names)
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(dialog.dateField(id))->text(QAccessible::Name),
+            name);
+}

@@ -344,3 +344,30 @@ TEST(PieGraph, ALongPayeeIsCutBeforeItsPercentage) {
 }
 
 } // namespace
+
+TEST(GraphTable, PointsAndSlicesAsText) {
+    std::vector<Balances> points(2);
+    points[0].month = "1";
+    points[0].day = "5";
+    points[0].year = "1996";
+    points[0].value = -1234;
+    points[1].month = "12";
+    points[1].day = "31";
+    points[1].year = "1996";
+    points[1].value = 5;
+    const GraphTable balance = LineGraphTable(BalanceGraph, points);
+    EXPECT_EQ(balance.headings, (std::vector<std::string>{"Date", "Balance"}));
+    EXPECT_EQ(balance.rows, (std::vector<std::vector<std::string>>{{"1/5/1996", "-12.34"},
+                                                                   {"12/31/1996", ".05"}}));
+    EXPECT_EQ(LineGraphTable(ChecksGraph, points).headings[1], "Amount");
+
+    // Amounts as the graphs write them; the shares as the legend does (cut, not rounded), the
+    // labels without its blank.
+    const GraphTable payees = PieTable(PayeePie, Slices({1, 2}));
+    EXPECT_EQ(payees.headings, (std::vector<std::string>{"Payee", "Amount", "Share"}));
+    EXPECT_EQ(payees.rows, (std::vector<std::vector<std::string>>{{"Payee 1", ".01", "33.33%"},
+                                                                  {"Payee 2", ".02", "66.66%"}}));
+    const GraphTable types = PieTable(DebitsPie, Slices({2500}, Check));
+    EXPECT_EQ(types.headings[0], "Type");
+    EXPECT_EQ(types.rows, (std::vector<std::vector<std::string>>{{"Check", "25.00", "100.00%"}}));
+}

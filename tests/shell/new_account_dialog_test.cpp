@@ -1,5 +1,6 @@
 #include "shell/new_account_dialog.h"
 
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -250,4 +251,9 @@ TEST(RunNewAccountDialog, ReturnsTheResultOrNothing) {
         QTest::mouseClick(modal->findChild<QPushButton*>("id2"), Qt::LeftButton);
     });
     EXPECT_FALSE(RunNewAccountDialog(nullptr, host, dir.path().string() + "/"));
+}
+
+TEST_F(NewAccountDialogTest, EveryFieldHasAName) {
+    EXPECT_EQ(corvane::test::UnnamedControls(&dialog), QStringList());
+    EXPECT_EQ(corvane::test::TabOrderBreaks(&dialog), QStringList());
 }
