@@ -53,6 +53,16 @@ std::optional<ExportFormat> ExportFormatOfPath(std::string_view path) {
     return std::nullopt;
 }
 
+namespace {
+
+// "none" is how the register writes "no check number"; other programs expect an empty field.
+std::string_view ExportedCheckNumber(const Entry& e) {
+    const std::string_view number = e.checkNumber.view();
+    return number == "none" ? std::string_view() : number;
+}
+
+} // namespace
+
 const char* ExportTypeName(std::int32_t type) {
     switch (type) {
     case Check:
@@ -255,7 +265,7 @@ void WriteCsv(const ExportSource& source, ExportText& out) {
         r.next();
         r.isoDate(DateOf(e));
         r.put(',');
-        r.csvText(e.checkNumber.view());
+        r.csvText(ExportedCheckNumber(e));
         r.put(',');
         r.put(ExportTypeName(e.type));
         r.put(',');
@@ -292,9 +302,9 @@ void WriteQif(const ExportSource& source, ExportText& out) {
         r.put("\nT");
         r.decimal(EntryEffect(e));
         r.put('\n');
-        if (!e.checkNumber.empty()) {
+        if (const std::string_view number = ExportedCheckNumber(e); !number.empty()) {
             r.put('N');
-            r.utf8(e.checkNumber.view());
+            r.utf8(number);
             r.put('\n');
         }
         if (!e.comment.empty()) {
@@ -460,14 +470,15 @@ void WriteLedger(const ExportSource& source, ExportText& out) {
         r.isoDate(date);
         if (e.cleared)
             r.put(" *");
-        const bool plainCode = PlainCode(e.checkNumber.view());
-        if (!e.checkNumber.empty()) {
+        const std::string_view number = ExportedCheckNumber(e);
+        const bool plainCode = PlainCode(number);
+        if (!number.empty()) {
             r.put(" (");
             if (plainCode) {
-                r.utf8(e.checkNumber.view());
+                r.utf8(number);
             } else {
                 utf8.clear();
-                AppendUtf8(utf8, e.checkNumber.view());
+                AppendUtf8(utf8, number);
                 r.put(LedgerCode(utf8));
             }
             r.put(')');
@@ -494,7 +505,7 @@ void WriteLedger(const ExportSource& source, ExportText& out) {
         }
         if (!plainCode) {
             utf8.clear();
-            AppendUtf8(utf8, e.checkNumber.view());
+            AppendUtf8(utf8, number);
             if (LedgerCode(utf8) != utf8)
                 Note(r, "Check number: ", utf8);
         }

@@ -584,6 +584,12 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
     m.memoColumn = byHeader[RoleMemo];
     if (m.memoColumn < 0 && lostPayee >= 0 && !taken(static_cast<std::size_t>(lostPayee)))
         m.memoColumn = lostPayee;
+    if (m.payeeColumn < 0 && byHeader[RoleMemo] >= 0) {
+        // A file that names only a comment or memo column (this program's own export does) has
+        // its text there, not in whatever other column holds the most letters (the type).
+        m.payeeColumn = m.memoColumn;
+        m.memoColumn = -1;
+    }
     if (m.payeeColumn < 0) {
         // The column with the most text.
         std::size_t most = 0;

@@ -145,6 +145,11 @@ def main():
 
     log = open(os.path.join(WORK, "program.log"), "w")
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    # libxkbcommon-x11 gives strndup a keymap name that is not NUL-terminated (strndup stops at
+    # its length); strict string checks report that as an overflow inside the library.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] = ":".join(o for o in env["ASAN_OPTIONS"].split(":")
+                                       if not o.startswith("strict_string_checks"))
     program = subprocess.Popen([PROGRAM, account], cwd=WORK, env=env, stdout=log,
                                stderr=subprocess.STDOUT)
     try:

@@ -36,7 +36,7 @@ TEST(EndToEnd, NewAccountThreeEntriesSaveCloseAndReopen) {
     Program program;
     program.configDirectory = dir.path().string() + "/";
     ScriptedHost host;
-    CorvaneFrame frame(program, host, FrameOptions{0, false});
+    CorvaneFrame frame(program, host, FrameOptions{0, false, {}});
     frame.show();
 
     DialogScript script;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         test::TestApp();
         program.configDirectory = dir.path().string() + "/";
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         frame->show();
         DLL<Entry> list;
         test::Fill(list, {MakeEntry(Check, "101", "1", "5", "2026", "Rent", "90000", 1),

@@ -110,7 +110,7 @@ protected:
     void SetUp() override {
         test::TestApp();
         program.configDirectory = dir.path().string() + "/";
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         // After the frame has read (or defaulted) the settings.
         program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedAndUnclearedBalances;
         program.settings.printHeadingInformation = true;

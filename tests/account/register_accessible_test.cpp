@@ -46,7 +46,7 @@ protected:
         test::TestApp();
         g_told = &told;
         program.configDirectory = dir.path().string() + "/";
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         // The offscreen platform has no bridge: accessibility is on as far as Qt tells those who
         // watch for it, and the events are seen before Qt drops them.
         register_accessibility::Install();

@@ -30,7 +30,7 @@ protected:
         test::TestApp();
         program.configDirectory = dir.path().string() + "/";
         program.settings.chronologicalDisplay = ChronologicalDisplay::ClearedAndUnclearedBalances;
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         frame->resize(900, 650);
         frame->show();
         QApplication::processEvents();

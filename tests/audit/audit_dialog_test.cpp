@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         test::TestApp();
         program.configDirectory = dir.path().string() + "/";
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         frame->resize(900, 600);
         frame->show();
         DLL<Entry> list;

@@ -81,6 +81,21 @@ protected:
         return test::ToVector(entries);
     }
 
+    // An import into an empty account gives the entries it came from.
+    static void ExpectTheSameEntries(const std::vector<Entry>& original,
+                                     const std::vector<Entry>& imported) {
+        ASSERT_EQ(imported.size(), original.size());
+        for (std::size_t i = 0; i < original.size(); ++i) {
+            EXPECT_EQ(imported[i].amount, original[i].amount);
+            EXPECT_EQ(imported[i].comment, original[i].comment);
+            EXPECT_EQ(imported[i].checkNumber, original[i].checkNumber.empty()
+                                                   ? std::string_view("none")
+                                                   : original[i].checkNumber.view());
+            EXPECT_EQ(imported[i].day, original[i].day);
+            EXPECT_EQ(EntryEffect(imported[i]), EntryEffect(original[i]));
+        }
+    }
+
     TempDir dir;
     std::string source = dir.file("Checking.cor");
     std::string empty = dir.file("New.cor");
@@ -151,17 +166,17 @@ TEST_F(ImportTest, ACsvExportReadsBackWithItsProfile) {
     ASSERT_TRUE(profiles.save(dir.file("data") + "/"));
     Result r = run({"import", empty, csv, "--profile", "corvane"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<Entry> original = Read(source), imported = Read(empty);
-    ASSERT_EQ(imported.size(), original.size());
-    for (std::size_t i = 0; i < original.size(); ++i) {
-        EXPECT_EQ(imported[i].amount, original[i].amount);
-        EXPECT_EQ(imported[i].comment, original[i].comment);
-        EXPECT_EQ(imported[i].checkNumber, original[i].checkNumber.empty()
-                                               ? std::string_view("none")
-                                               : original[i].checkNumber.view());
-        EXPECT_EQ(imported[i].day, original[i].day);
-        EXPECT_EQ(EntryEffect(imported[i]), EntryEffect(original[i]));
-    }
+    ExpectTheSameEntries(Read(source), Read(empty));
+}
+
+// Without a profile the columns are guessed from the header: the comment is the text, not the
+// type beside it.
+TEST_F(ImportTest, ACsvExportReadsBackWithTheGuessedColumns) {
+    const std::string csv = dir.file("Checking.csv");
+    ASSERT_EQ(run({"export", source, "--format", "csv", "-o", csv}).code, 0);
+    Result r = run({"import", empty, csv});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    ExpectTheSameEntries(Read(source), Read(empty));
 }
 
 TEST_F(ImportTest, RefusesAnAccountThatARunningCopyHolds) {

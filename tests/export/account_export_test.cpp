@@ -202,6 +202,18 @@ TEST(ExportCsv, AnEmptyAccountIsTheHeaderAlone) {
     EXPECT_EQ(ExportQif(ExportSource{entries, 1000, "a.cor"}), "!Type:Bank\n");
 }
 
+// The register writes "none" where there is no check number; no format carries that word.
+TEST(ExportFormats, NoneIsNoCheckNumber) {
+    DLL<Entry> entries;
+    test::Fill(entries, {MakeEntry(Deposit, "none", "3", "4", "2021", "Pay", "5000")});
+    const ExportSource source{entries, 0, "a.cor"};
+    EXPECT_NE(ExportCsv(source).find("\r\n2021-03-04,,Deposit,Pay,"), std::string::npos);
+    EXPECT_EQ(ExportQif(source), "!Type:Bank\nD03/04/2021\nT50.00\nPPay\n^\n");
+    const std::string journal = ExportBytes(ExportFormat::Ledger, source);
+    EXPECT_NE(journal.find("2021-03-04 Pay\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("none"), std::string::npos) << journal;
+}
+
 TEST_F(ExportTest, QifRecordsHoldEveryField) {
     const std::string qif = ExportQif(source());
     ASSERT_TRUE(qif.starts_with("!Type:Bank\n"));

@@ -200,7 +200,7 @@ TEST_F(GraphDialogTest, TheAccountWindowOpensItAndSortsBackAfterwards) {
     TempDir dir;
     Program program;
     program.configDirectory = dir.path().string() + "/";
-    CorvaneFrame frame(program, host, FrameOptions{0, false});
+    CorvaneFrame frame(program, host, FrameOptions{0, false, {}});
     frame.resize(900, 600);
     frame.show();
     std::string path = dir.file("sample.cor");

@@ -322,8 +322,9 @@ TEST(PieGraph, EverySliceOfAPieHasItsOwnColourAndReadableLegend) {
         // The legend's colour is the wedge's, or a darker shade of the same hue.
         const Colour wedge = pies[i].fill;
         EXPECT_TRUE(text.r <= wedge.r && text.g <= wedge.g && text.b <= wedge.b) << i + 1;
-        if (ContrastOnWhite(wedge) >= kLegendContrast)
+        if (ContrastOnWhite(wedge) >= kLegendContrast) {
             EXPECT_EQ(text, wedge) << "slice " << i + 1;
+        }
     }
 }
 

@@ -450,8 +450,9 @@ TEST(AtomicSave, TheNamesOfSaveTemporariesAreReadExactly) {
         if (!parsed)
             continue;
         EXPECT_EQ(parsed->pid, r.pid);
-        if (!r.host.empty())
+        if (!r.host.empty()) {
             EXPECT_EQ(parsed->host, r.host);
+        }
     }
 }
 

@@ -112,7 +112,9 @@ TEST(QtCanvas, TextOnTheScreenDrawsTheSamePixelsAsTheBoxLayout) {
             painter.setPen(original);
             QtCanvas canvas(painter);
             canvas.setBackgroundMode(BackgroundMode::Transparent);
-            canvas.setTextColour(Colour{colour.red(), colour.green(), colour.blue()});
+            canvas.setTextColour(Colour{static_cast<std::uint8_t>(colour.red()),
+                                        static_cast<std::uint8_t>(colour.green()),
+                                        static_cast<std::uint8_t>(colour.blue())});
             for (int i = 0; i < 7; ++i) {
                 canvas.textOut(3 + i % 2 * 190, 1 + i * 33 + round % 3, texts[i]);
                 canvas.line(0, 230, 400, 230, Pen{Colour{0, 0, 200}, 1, LineStyle::Solid});

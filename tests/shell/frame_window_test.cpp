@@ -43,7 +43,7 @@ protected:
     }
 
     CorvaneFrame& makeFrame() {
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         return *frame;
     }
 

@@ -290,8 +290,8 @@ TEST_F(ProgramFilesTest, TwoFramesExitingInTurn) {
     Program a, b;
     a.configDirectory = b.configDirectory = folder();
     ScriptedHost hostA, hostB;
-    auto frameA = std::make_unique<CorvaneFrame>(a, hostA, FrameOptions{0, false});
-    auto frameB = std::make_unique<CorvaneFrame>(b, hostB, FrameOptions{0, false});
+    auto frameA = std::make_unique<CorvaneFrame>(a, hostA, FrameOptions{0, false, {}});
+    auto frameB = std::make_unique<CorvaneFrame>(b, hostB, FrameOptions{0, false, {}});
     frameA->runStartupSequence();
     frameB->runStartupSequence();
     a.reminders.reminderList.Insert(0, Rent());

@@ -62,7 +62,7 @@ protected:
         program.configDirectory = dir.path().string() + "/";
         program.comments.Append("Rent");
         program.comments.Append("Groceries");
-        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false});
+        frame = std::make_unique<CorvaneFrame>(program, host, FrameOptions{0, false, {}});
         frame->resize(900, 600);
         frame->show();
     }
@@ -321,7 +321,7 @@ TEST(CalculatorMessage, TheCalculatorKeepsTheKeyboardAfterItsMessage) {
     Program program;
     program.configDirectory = dir.path().string() + "/";
     QtHost host;
-    CorvaneFrame frame(program, host, FrameOptions{0, false});
+    CorvaneFrame frame(program, host, FrameOptions{0, false, {}});
     host.setMainWindow(&frame);
     frame.resize(900, 600);
     frame.show();
