@@ -5,6 +5,7 @@
 #include "model/file_identity.h"
 #include "platform/ansi_text.h"
 #include "platform/host.h"
+#include "statement/account_side_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +30,17 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What was imported and reconciled since the last save goes beside the recovery, in the list's
+// own format: without it a recovered import would be offered again as new lines.
+std::string RecoverySidePath(const std::string& recovery) {
+    return recovery + std::string(kSideFileSuffix);
+}
+
+void RemoveRecovery(const std::string& recovery) {
+    ::unlink(recovery.c_str());
+    ::unlink(RecoverySidePath(recovery).c_str());
 }
 
 std::string RecoveryName(const std::string& accountPath, int number) {
@@ -156,6 +168,10 @@ bool KeepUnsavedChanges(AccountState& state) {
                                      : state.recoveredFrom;
     if (recovery.empty() || !WritePrivateFileAtomically(recovery, bytes))
         return false;
+    if (state.side.empty())
+        ::unlink(RecoverySidePath(recovery).c_str());
+    else if (!WritePrivateFileAtomically(RecoverySidePath(recovery), SideFileBytes(state.side)))
+        return false;
     // Saved later, the account holds these changes: the file is removed then.
     state.recoveredFrom = recovery;
     return true;
@@ -214,6 +230,12 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
                 state.undoList.clear();
                 state.modified = 1;
                 state.recoveredFrom = recovery;
+                std::string sideBytes;
+                if (ReadSmallFile(RecoverySidePath(recovery), sideBytes)) {
+                    SideFileRead side = ParseSideFile(sideBytes);
+                    if (side.problem.empty())
+                        state.side = std::move(side.side);
+                }
                 if (report.unreadLines > 0)
                     host.messageBox(UnreadLinesMessage(report.unreadLines), "Damaged Account",
                                     MessageButtons::Ok, MessageIcon::Warning);
@@ -231,14 +253,14 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
                                 shown + ".",
                             "Recover Changes", MessageButtons::YesNo,
                             MessageIcon::Question) == MessageAnswer::Yes)
-            ::unlink(recovery.c_str());
+            RemoveRecovery(recovery);
     }
     return false;
 }
 
 void RecoveryWasSaved(AccountState& state) {
     if (!state.recoveredFrom.empty())
-        ::unlink(state.recoveredFrom.c_str());
+        RemoveRecovery(state.recoveredFrom);
     state.recoveredFrom.clear();
 }
 

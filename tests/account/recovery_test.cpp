@@ -4,6 +4,8 @@
 #include "account/recovery_file.h"
 #include "model/account_file.h"
 #include "model/file_identity.h"
+#include "statement/account_side_file.h"
+#include "statement/import_key.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 
@@ -164,6 +166,27 @@ TEST_F(RecoveryTest, YesOpensTheChangesUnsavedAndSaveRemovesTheRecovery) {
     third.modified = 1;
     ASSERT_TRUE(KeepUnsavedChanges(third));
     EXPECT_EQ(RecoveryFilesOf(path), std::vector<std::string>{recovery()});
+}
+
+// An import or reconcile not yet saved comes back with its entries: the lines imported stay
+// known as imported, and the list beside the recovery goes when the account is saved.
+TEST_F(RecoveryTest, WhatWasImportedAndReconciledComesBackWithTheEntries) {
+    saved();
+    state.side.importedKeys = {ImportKeyDigest("FITID 1")};
+    state.side.lastReconcile = ReconcileMark{StatementDate{2026, 1, 31}, 255000};
+    ASSERT_TRUE(KeepUnsavedChanges(state));
+    const std::string side = recovery() + ".imports";
+    EXPECT_TRUE(std::filesystem::exists(side));
+    EXPECT_EQ(ModeOf(side), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(SideFilePath(path))); // the account's own is untouched
+    AccountState again;
+    reopen(again);
+    host.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(OfferRecovery(again, host, prompt));
+    EXPECT_EQ(again.side, state.side);
+    ASSERT_EQ(SaveAccount(again, host), 1);
+    EXPECT_FALSE(std::filesystem::exists(side));
+    EXPECT_EQ(ReadSideFile(path).side, state.side);
 }
 
 TEST_F(RecoveryTest, NoAsksBeforeDeletingAndCanKeepItForNextTime) {
