@@ -124,7 +124,7 @@ LargeArray<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startin
     // One walk takes what the balances need from each entry: a list in another order lies
     // scattered in memory, and every walk over it waits for each entry in turn.
     struct Dated {
-        EntryDate date;
+        unsigned __int128 prefix;
         std::uint32_t place;
         Cents effect;
         const Entry* entry;
@@ -136,28 +136,24 @@ LargeArray<Cents> ChronologicalBalances(const DLL<Entry>& entries, Cents startin
     std::uint32_t place = 0;
     entries.forEach([&](const Entry& e) {
         check.next(e);
-        order[place] = Dated{DateOf(e), place, EntryEffect(e), &e};
+        order[place] = Dated{ChronologicalPrefix(e), place, EntryEffect(e), &e};
         ++place;
     });
     if (!check.inOrder()) {
-        // Date order is the dates first (as numbers), then the rest of the chronological
-        // order within a day: sorted by date and place in the list, only the entries of one
-        // day are compared in full. Equal entries keep the list's order.
-        auto dayOf = [](const Dated& d) {
-            return std::tuple<int, int, int>(d.date.year, d.date.month, d.date.day);
-        };
-        std::sort(order.begin(), order.end(), [&dayOf](const Dated& a, const Dated& b) {
-            return dayOf(a) != dayOf(b) ? dayOf(a) < dayOf(b) : a.place < b.place;
+        // The register's chronological order: by the prefix, which most entries differ in, and
+        // only entries with equal prefixes compared in full. Equal entries keep the list's order.
+        std::sort(order.begin(), order.end(), [](const Dated& a, const Dated& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : a.place < b.place;
         });
-        for (Dated* day = order.begin(); day != order.end();) {
-            Dated* next = day + 1;
-            while (next != order.end() && dayOf(*next) == dayOf(*day))
+        for (Dated* same = order.begin(); same != order.end();) {
+            Dated* next = same + 1;
+            while (next != order.end() && next->prefix == same->prefix)
                 ++next;
-            if (next - day > 1)
-                std::stable_sort(day, next, [](const Dated& a, const Dated& b) {
+            if (next - same > 1)
+                std::stable_sort(same, next, [](const Dated& a, const Dated& b) {
                     return EntryBefore(*a.entry, *b.entry, SortChronological);
                 });
-            day = next;
+            same = next;
         }
     }
     Cents balance = startingBalance;

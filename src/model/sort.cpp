@@ -395,6 +395,10 @@ bool EntryBefore(const Entry& a, const Entry& b, int mode) {
     return compare(makeKey(a), makeKey(b), mode) < 0;
 }
 
+unsigned __int128 ChronologicalPrefix(const Entry& e) {
+    return prefixOf(makeKey(e), SortChronological);
+}
+
 EntryNumbers NumbersOf(const Entry& e) {
     const SortKey key = makeKey(e);
     return {key.year, key.month, key.day, key.checkNumber, key.amount};

@@ -26,6 +26,10 @@ bool IsSortMode(int mode);
 // fields that are saved, so equal-looking entries always land in the same order and an
 // account saves to the same bytes however often it is sorted.
 bool EntryBefore(const Entry& a, const Entry& b, int mode);
+// A number in the chronological order of the entries as far as it can tell them apart: one
+// entry before another has a number no greater; entries with equal numbers are ordered by
+// EntryBefore. For walks that order a list without sorting it.
+unsigned __int128 ChronologicalPrefix(const Entry& e);
 
 // Sorts the list in place: same records, each once, count unchanged. An unknown mode sorts
 // chronologically.
