@@ -728,6 +728,8 @@ void AccountWindow::contextAt(QPoint point, QPoint globalPoint) {
 }
 
 void AccountWindow::doubleClickAt(QPoint) {
+    // Marked modified before the dialog, as the program always has: even a cancelled double
+    // click makes closing ask about saving. Harmless, and what its users know.
     m_state.modified = 1;
     onCommand(CmdModifyEntries);
 }

@@ -5,6 +5,7 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -88,9 +89,9 @@ std::vector<Entry> ParseCorvaneClipText(std::string_view data) {
         e.cleared = data[pos] == '1' ? 1 : 0;
         e.type = TypeFromClipDigit(data[pos + 1]);
         pos += 3; // the two digits and the CR after them
-        std::optional<std::string_view> f[6];
-        for (auto& one : f)
-            one = pos <= data.size() ? field() : std::nullopt;
+        std::array<std::optional<std::string_view>, 6> f;
+        for (std::size_t k = 0; k < f.size(); ++k)
+            f[k] = pos <= data.size() ? field() : std::nullopt;
         if (!f[5])
             break;
         // Data from elsewhere must not break the account file: a check number ends at its

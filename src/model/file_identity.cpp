@@ -1,5 +1,6 @@
 #include "model/file_identity.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -44,18 +45,22 @@ void ContentDigest::add(std::string_view bytes) {
     m_length += bytes.size();
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
-    while (m_pendingSize > 0 && n > 0) {
-        m_pending[m_pendingSize++] = *p++;
-        --n;
-        if (m_pendingSize == 8) {
-            word(LoadWord(m_pending));
-            m_pendingSize = 0;
-        }
+    if (m_pendingSize > 0) {
+        // Fill the word begun by the last call first.
+        const std::size_t take = std::min(n, sizeof m_pending - m_pendingSize);
+        std::memcpy(m_pending + m_pendingSize, p, take);
+        m_pendingSize += take;
+        p += take;
+        n -= take;
+        if (m_pendingSize < sizeof m_pending)
+            return;
+        word(LoadWord(m_pending));
+        m_pendingSize = 0;
     }
     for (; n >= 8; n -= 8, p += 8)
         word(LoadWord(p));
-    for (; n > 0; --n)
-        m_pending[m_pendingSize++] = *p++;
+    std::memcpy(m_pending, p, n); // fewer than 8 left, and nothing pending
+    m_pendingSize = n;
 }
 
 std::uint64_t ContentDigest::finish() {

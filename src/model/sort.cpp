@@ -342,8 +342,9 @@ template <typename Visit> void sortEntries(DLL<Entry>& list, int mode, Visit vis
         return c != 0 ? c < 0 : a.lo < b.lo;
     };
 
-    // A list read from a file comes in exactly reverse order, one that was sorted before and
-    // then edited in a few sorted runs: those take linear time.
+    // A list in exactly reverse order (a sorted file read by ParseAccountBytes, which puts each
+    // line at the head; a register sorted the other way round), or one sorted before and then
+    // edited in a few sorted runs: those take linear time.
     constexpr std::size_t kMostRuns = 16;
     bool descending = true, ties = false;
     std::vector<std::size_t> runs = {0};

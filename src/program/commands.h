@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/sort.h"
+
 namespace corvane {
 
 // Command ids of the menus, toolbar and accelerators. The Sort By ids double as sort modes.
@@ -57,5 +59,11 @@ enum Command : int {
     CmdReconcile = 81,
     CmdFirstWindowItem = 300,
 };
+
+// A Sort By command is its sort mode: the window hands the id to the sort as it is.
+static_assert(CmdSortByCheckNumber == SortByCheckNumber && CmdSortHighToLow == SortHighToLow &&
+              CmdSortLowToHigh == SortLowToHigh && CmdSortChronological == SortChronological &&
+              CmdSortReverseChronological == SortReverseChronological &&
+              CmdSortByType == SortByType && CmdSortByComments == SortByComments);
 
 } // namespace corvane
