@@ -61,9 +61,13 @@ enum Command : int {
 };
 
 // A Sort By command is its sort mode: the window hands the id to the sort as it is.
-static_assert(CmdSortByCheckNumber == SortByCheckNumber && CmdSortHighToLow == SortHighToLow &&
-              CmdSortLowToHigh == SortLowToHigh && CmdSortChronological == SortChronological &&
-              CmdSortReverseChronological == SortReverseChronological &&
-              CmdSortByType == SortByType && CmdSortByComments == SortByComments);
+constexpr bool SameId(Command command, SortMode mode) {
+    return static_cast<int>(command) == static_cast<int>(mode);
+}
+static_assert(SameId(CmdSortByCheckNumber, SortByCheckNumber) &&
+              SameId(CmdSortHighToLow, SortHighToLow) && SameId(CmdSortLowToHigh, SortLowToHigh) &&
+              SameId(CmdSortChronological, SortChronological) &&
+              SameId(CmdSortReverseChronological, SortReverseChronological) &&
+              SameId(CmdSortByType, SortByType) && SameId(CmdSortByComments, SortByComments));
 
 } // namespace corvane
