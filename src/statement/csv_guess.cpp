@@ -364,10 +364,7 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
     {
         const std::size_t end = text.find_first_of("\r\n");
         const std::string first = text.substr(0, end == std::string::npos ? text.size() : end);
-        std::string lowered = first;
-        for (char& c : lowered)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        const std::string lowered = LowerAscii(first);
         if (lowered.rfind("sep=", 0) == 0 && lowered.size() >= 5) {
             stated = first[4];
             baseSkip = 1;

@@ -19,20 +19,9 @@ constexpr std::size_t kDepthLimit = 200;
 constexpr std::size_t kNameLimit = 64;
 constexpr std::size_t kValueLimit = 1024;
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
+// Blanks and line ends: an SGML value ends at the line.
 std::string_view trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return TrimBlanks(text, " \t\r\n");
 }
 
 // The character set the file says it is in: the SGML header's ENCODING and CHARSET, or the
@@ -42,7 +31,7 @@ TextEncoding declaredEncoding(std::string_view bytes) {
     const std::size_t bomLength = ByteOrderMark(bytes, bom);
     if (bomLength > 0)
         return bom;
-    const std::string start = upper(bytes.substr(0, 2048));
+    const std::string start = UpperAscii(bytes.substr(0, 2048));
     const std::size_t prolog = start.find("<?XML");
     if (prolog != std::string::npos) {
         const std::size_t end = start.find("?>", prolog);
@@ -158,7 +147,7 @@ public:
         std::size_t nameEnd = pos;
         while (nameEnd < stop && !isSpace(m_text[nameEnd]) && m_text[nameEnd] != '/')
             ++nameEnd;
-        token.name = upper(m_text.substr(pos, std::min(nameEnd - pos, kNameLimit)));
+        token.name = UpperAscii(m_text.substr(pos, std::min(nameEnd - pos, kNameLimit)));
         const bool selfClosing =
             close != std::string_view::npos && close > pos && m_text[close - 1] == '/';
         token.kind = end ? TokenKind::End : TokenKind::Start;
@@ -273,7 +262,7 @@ StatementLine finishLine(const RawTransaction& raw) {
     } else {
         errors.push_back("no amount (TRNAMT)");
     }
-    line.kind = upper(StatementText(DecodeEntities(raw.type)));
+    line.kind = UpperAscii(StatementText(DecodeEntities(raw.type)));
     line.fitId = StatementText(DecodeEntities(raw.fitId));
     line.checkNumber = StatementText(DecodeEntities(raw.checkNumber));
     if (line.checkNumber.empty() && line.kind == "CHECK") {
@@ -302,7 +291,7 @@ std::string accountDescription(const RawStatement& raw, const std::string& accou
     if (raw.creditCard) {
         kind = "Credit card";
     } else {
-        const std::string type = upper(raw.accountType);
+        const std::string type = UpperAscii(raw.accountType);
         if (type == "CHECKING")
             kind = "Checking account";
         else if (type == "SAVINGS")
@@ -359,7 +348,7 @@ public:
         if (name == "CODE" || name == "SEVERITY" || name == "MESSAGE") {
             if (!m_stack.empty() && m_stack.back().name == "STATUS") {
                 if (name == "SEVERITY")
-                    m_severity = upper(trim(value));
+                    m_severity = UpperAscii(trim(value));
                 else if (name == "MESSAGE")
                     m_message = StatementText(DecodeEntities(value));
                 else

@@ -12,29 +12,6 @@ namespace corvane {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string shown(std::string_view value) {
     std::string text = StatementText(value);
     if (text.size() > 40)
@@ -132,17 +109,17 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
             pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
         ++lineNumber;
 
-        const std::string_view content = trim(line);
+        const std::string_view content = TrimBlanks(line);
         if (content.empty())
             continue;
         if (content[0] == '!') {
             endRecord();
-            const std::string header = lower(content);
+            const std::string header = LowerAscii(content);
             if (header.rfind("!type", 0) == 0) {
                 const std::size_t colon = header.find(':');
                 const std::string type = colon == std::string::npos
                                              ? std::string()
-                                             : std::string(trim(header.substr(colon + 1)));
+                                             : std::string(TrimBlanks(header.substr(colon + 1)));
                 if (isTransactionType(type)) {
                     section = Section::Transactions;
                     sectionType = type;
@@ -182,12 +159,12 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
             continue;
         }
         const char code = line.empty() ? ' ' : line[0];
-        const std::string_view value = trim(line.substr(1));
+        const std::string_view value = TrimBlanks(line.substr(1));
         if (section == Section::AccountBlock) {
             if (code == 'N')
                 pendingName = StatementText(value);
             else if (code == 'T')
-                pendingType = lower(trim(value));
+                pendingType = LowerAscii(TrimBlanks(value));
             continue;
         }
         if (section == Section::Investment) {
@@ -304,7 +281,7 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
                     addError("amount " + shown(text) + ": " + amount.error);
             }
             line.checkNumber = r.number;
-            const std::string number = upper(r.number);
+            const std::string number = UpperAscii(r.number);
             if (number == "ATM" || number == "DEP")
                 line.kind = number; // Quicken's words for these in the number field
             line.payee = r.payee;

@@ -12,14 +12,6 @@ namespace {
 // Formats announce themselves in their first lines; a statement's header never comes later.
 constexpr std::size_t kLookAhead = 4096;
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The start of the file as UTF-8 (UTF-16 converted, byte-order mark dropped), in small letters.
 std::string head(std::string_view bytes) {
     std::string converted;
@@ -27,7 +19,7 @@ std::string head(std::string_view bytes) {
         bytes = converted;
     TextEncoding encoding;
     bytes.remove_prefix(ByteOrderMark(bytes, encoding));
-    return lowerAscii(bytes.substr(0, kLookAhead));
+    return LowerAscii(bytes.substr(0, kLookAhead));
 }
 
 // The bytes from pos on, at most n of them; nothing when pos is past the end.

@@ -20,6 +20,12 @@ bool EncodingFromName(std::string_view name, TextEncoding& encoding);
 // "UTF-8", "Windows-1252", "ISO-8859-1", "UTF-16LE", "UTF-16BE".
 const char* EncodingName(TextEncoding encoding);
 
+// ASCII letters in the other case; every other byte as it is, so UTF-8 passes untouched.
+std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
+// text without any of blanks at either end.
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " \t");
+
 bool IsValidUtf8(std::string_view bytes);
 bool IsAscii(std::string_view bytes);
 
