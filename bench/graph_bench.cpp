@@ -33,17 +33,6 @@ namespace {
 
 QSize g_areaSize(1040, 540);
 
-DLL<Entry>& Account(std::int64_t n) {
-    static std::map<std::int64_t, std::unique_ptr<DLL<Entry>>> made;
-    auto& slot = made[n];
-    if (!slot) {
-        slot = std::make_unique<DLL<Entry>>();
-        bench::MakeSyntheticAccount(*slot, static_cast<std::int32_t>(n));
-        SortTheEntries(*slot, SortChronological);
-    }
-    return *slot;
-}
-
 const DateRange kEverything{{1, 1, 1}, {31, 12, 9999}};
 
 struct Surface {
@@ -88,13 +77,13 @@ void PayeePieOnce(DLL<Entry>& entries, Surface& surface) {
 }
 
 void BM_BareWalk(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(WalkOnce(entries));
 }
 
 void BM_BalanceSeries(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Series series;
     for (auto _ : state) {
         BuildSeries(BalanceGraph, entries, 0, kEverything, series);
@@ -103,7 +92,7 @@ void BM_BalanceSeries(benchmark::State& state) {
 }
 
 void BM_BalanceGraph(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Surface surface;
     KeptLists kept;
     for (auto _ : state)
@@ -112,7 +101,7 @@ void BM_BalanceGraph(benchmark::State& state) {
 
 // The two exchange orderings of the drawing alone, by value and then by date.
 void BM_BalanceOrderings(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     const Series series = BuildSeries(BalanceGraph, entries, 0, kEverything);
     std::vector<std::int64_t> values, dates;
     for (const Balances& p : series.points) {
@@ -128,14 +117,14 @@ void BM_BalanceOrderings(benchmark::State& state) {
 }
 
 void BM_BalanceGraphFresh(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Surface surface;
     for (auto _ : state)
         FreshBalanceGraphOnce(entries, surface);
 }
 
 void BM_PayeePie(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Surface surface;
     for (auto _ : state)
         PayeePieOnce(entries, surface);
@@ -158,7 +147,7 @@ __attribute__((noinline)) void MeasuredPayeePie(DLL<Entry>& entries, Surface& su
 }
 
 void MeasureOnce(std::int64_t n) {
-    DLL<Entry>& entries = Account(n);
+    DLL<Entry>& entries = bench::SharedAccount(n);
     Surface surface;
     KeptLists kept;
     benchmark::DoNotOptimize(WalkOnce(entries));

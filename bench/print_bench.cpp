@@ -57,19 +57,8 @@ public:
     void end() override {}
 };
 
-DLL<Entry>& Account(std::int64_t n) {
-    static std::map<std::int64_t, std::unique_ptr<DLL<Entry>>> made;
-    auto& slot = made[n];
-    if (!slot) {
-        slot = std::make_unique<DLL<Entry>>();
-        bench::MakeSyntheticAccount(*slot, static_cast<std::int32_t>(n));
-        SortTheEntries(*slot, SortChronological);
-    }
-    return *slot;
-}
-
 void BM_BareWalk(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     for (auto _ : state) {
         Cents balance = 0;
         for (std::int32_t p = 1; p <= entries.count(); ++p)
@@ -79,7 +68,7 @@ void BM_BareWalk(benchmark::State& state) {
 }
 
 void PrintAll(benchmark::State& state, int sortMode) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     NullPrinterHost host;
     PrintRequest request;
     request.entries = &entries;

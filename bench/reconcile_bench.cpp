@@ -23,17 +23,6 @@ using namespace corvane;
 
 namespace {
 
-DLL<Entry>& Account(std::int64_t n) {
-    static std::map<std::int64_t, std::unique_ptr<DLL<Entry>>> made;
-    auto& slot = made[n];
-    if (!slot) {
-        slot = std::make_unique<DLL<Entry>>();
-        bench::MakeSyntheticAccount(*slot, static_cast<std::int32_t>(n));
-        SortTheEntries(*slot, SortChronological);
-    }
-    return *slot;
-}
-
 // The statement closes on the last entry's day: every entry is in the lists.
 ReconcileMark LastDay(DLL<Entry>& entries) {
     const Entry& last = entries.last();
@@ -44,7 +33,7 @@ ReconcileMark LastDay(DLL<Entry>& entries) {
 bench::SilentHost g_host;
 
 void BM_BareWalk(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     for (auto _ : state) {
         Cents cleared = 125000;
         for (const Entry& e : entries)
@@ -55,7 +44,7 @@ void BM_BareWalk(benchmark::State& state) {
 }
 
 void BM_OpenForm(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     const ReconcileMark statement = LastDay(entries);
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -78,7 +67,7 @@ std::size_t TotalsText(const ReconcileForm& form) {
 }
 
 void BM_TickForm(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     ReconcileForm form(g_host, entries, 125000, AccountSideFile{}, LastDay(entries));
     const std::size_t row = form.rowCount(ReconcileForm::Debits) / 2;
     for (auto _ : state) {
@@ -88,7 +77,7 @@ void BM_TickForm(benchmark::State& state) {
 }
 
 void BM_OpenWindow(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     const ReconcileMark statement = LastDay(entries);
     for (auto _ : state) {
         ReconcileForm form(g_host, entries, 125000, AccountSideFile{}, statement);
@@ -100,7 +89,7 @@ void BM_OpenWindow(benchmark::State& state) {
 }
 
 void BM_TickWindow(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     ReconcileForm form(g_host, entries, 125000, AccountSideFile{}, LastDay(entries));
     ReconcileDialog dialog(nullptr, form, QStringLiteral("synthetic.cor"));
     dialog.show();

@@ -22,17 +22,6 @@ namespace {
 
 constexpr int kRows = 40;
 
-DLL<Entry>& Account(std::int64_t n) {
-    static std::map<std::int64_t, std::unique_ptr<DLL<Entry>>> made;
-    auto& slot = made[n];
-    if (!slot) {
-        slot = std::make_unique<DLL<Entry>>();
-        bench::MakeSyntheticAccount(*slot, static_cast<std::int32_t>(n));
-        SortTheEntries(*slot, SortChronological);
-    }
-    return *slot;
-}
-
 struct Surface {
     QImage image;
     QPainter painter;
@@ -43,7 +32,7 @@ struct Surface {
 };
 
 void BM_BalanceWalk(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     for (auto _ : state) {
         Cents balance = 0;
         for (std::int32_t p = 1; p <= entries.count(); ++p)
@@ -53,7 +42,7 @@ void BM_BalanceWalk(benchmark::State& state) {
 }
 
 void BM_Paint40Rows(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Surface surface(1);
     const int h = surface.canvas->fontHeight();
     Surface screen((kRows + 1) * h);
@@ -77,7 +66,7 @@ void BM_Paint40Rows(benchmark::State& state) {
 }
 
 void BM_LayoutRefresh(benchmark::State& state) {
-    DLL<Entry>& entries = Account(state.range(0));
+    DLL<Entry>& entries = bench::SharedAccount(state.range(0));
     Surface surface(1);
     ColumnWidths widths{};
     DisplayChoice display;

@@ -1,5 +1,9 @@
 #include "synthetic_account.h"
 
+#include "model/sort.h"
+
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -86,6 +90,17 @@ void MakeSyntheticAccount(DLL<Entry>& entries, std::int32_t count, std::uint32_t
         e.cleared = i < count - 30 ? 1 : below(2);
         entries.Insert(entries.count(), e);
     }
+}
+
+DLL<Entry>& SharedAccount(std::int64_t count) {
+    static std::map<std::int64_t, std::unique_ptr<DLL<Entry>>> made;
+    auto& slot = made[count];
+    if (!slot) {
+        slot = std::make_unique<DLL<Entry>>();
+        MakeSyntheticAccount(*slot, static_cast<std::int32_t>(count));
+        SortTheEntries(*slot, SortChronological);
+    }
+    return *slot;
 }
 
 } // namespace corvane::bench

@@ -39,50 +39,13 @@ void CheckLine(std::string& out, const Entry& e) {
 // The label of a withdrawal or any entry in the amount and comment searches; empty for an
 // entry of no known type.
 void ShortLabel(std::string& out, const Entry& e) {
-    switch (e.type) {
-    case Check:
-        out += "Check: ";
+    out += NamesOf(e.type).auditLabel;
+    if (e.type == Check)
         out += e.checkNumber.view();
-        break;
-    case ATMWithdrawal:
-        out += "ATM Withdrawal";
-        break;
-    case AutomaticWithdrawal:
-        out += "Auto. Withdrawal";
-        break;
-    case DebitCard:
-        out += "Debit Card";
-        break;
-    case OtherDebit:
-        out += "Other Debit";
-        break;
-    case Deposit:
-        out += "Deposit";
-        break;
-    case Interest:
-        out += "Interest";
-        break;
-    case OtherIncrease:
-        out += "OtherIncrease";
-        break;
-    default:
-        break;
-    }
 }
 
 std::string_view TransactionName(std::int32_t type) {
-    switch (type) {
-    case Check:
-        return "Check";
-    case ATMWithdrawal:
-        return "ATM Withdrawal";
-    case AutomaticWithdrawal:
-        return "Automatic Withdrawal";
-    case DebitCard:
-        return "Debit Card";
-    default:
-        return "Other Debit";
-    }
+    return NamesOf(type).auditName;
 }
 
 void WithdrawalAmountLine(std::string& out, const Entry& e) {

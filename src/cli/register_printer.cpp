@@ -67,27 +67,6 @@ std::size_t BalanceMoney(char* out, Cents cents) {
     return at + AmountMoney(out + at, magnitude);
 }
 
-const char* TypeText(std::int32_t type) {
-    switch (type) {
-    case ATMWithdrawal:
-        return "ATM Withdrawal";
-    case AutomaticWithdrawal:
-        return "Auto. Withdrawal";
-    case OtherDebit:
-        return "Other Debit";
-    case Deposit:
-        return "Deposit";
-    case Interest:
-        return "Interest";
-    case OtherIncrease:
-        return "OtherIncrease";
-    case DebitCard:
-        return "Debit Card";
-    default:
-        return "Unknown";
-    }
-}
-
 // The cells of one row as 8-bit texts; only the description and comment can hold characters
 // outside ASCII.
 struct Row {
@@ -136,10 +115,10 @@ public:
         if (e.cleared)
             m_cleared = AddCents(m_cleared, effect);
 
-        const char* type = e.type == Check ? nullptr : TypeText(e.type);
-        if (type) {
-            row.descriptionSize = std::strlen(type);
-            std::memcpy(row.description, type, row.descriptionSize);
+        if (e.type != Check) {
+            const std::string_view type = NamesOf(e.type).registerText;
+            row.descriptionSize = type.size();
+            std::memcpy(row.description, type.data(), type.size());
         } else {
             // "Check (1043) " without the blank at its end, which nobody sees.
             std::string_view number = e.checkNumber.view();

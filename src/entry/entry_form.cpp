@@ -99,35 +99,9 @@ std::int64_t NextCheckNumber(DLL<Entry>& entries) {
 }
 
 std::string EntryDescription(const Entry& entry) {
-    std::string text;
-    switch (entry.type) {
-    case Check:
-        text = "Check: " + entry.checkNumber.str() + " ";
-        break;
-    case ATMWithdrawal:
-        text = "ATM withdrawal ";
-        break;
-    case AutomaticWithdrawal:
-        text = "Automatic Withdrawal ";
-        break;
-    case OtherDebit:
-        text = "Other Debit ";
-        break;
-    case DebitCard:
-        text = "Debit Card ";
-        break;
-    case Deposit:
-        text = "Deposit ";
-        break;
-    case Interest:
-        text = "Interest ";
-        break;
-    case OtherIncrease:
-        text = "Other Increase ";
-        break;
-    default:
-        break;
-    }
+    std::string text(NamesOf(entry.type).entryText);
+    if (entry.type == Check)
+        text += entry.checkNumber.str() + " ";
     text += "Amount: " + FormatMoney(entry.amount.view()) + " ";
     text += "Date: " + entry.month.str() + "/" + entry.day.str() + "/" + entry.year.str() + " ";
     text += "Comments: " + entry.comment.str();

@@ -63,27 +63,8 @@ std::string_view ExportedCheckNumber(const Entry& e) {
 
 } // namespace
 
-const char* ExportTypeName(std::int32_t type) {
-    switch (type) {
-    case Check:
-        return "Check";
-    case ATMWithdrawal:
-        return "ATM Withdrawal";
-    case AutomaticWithdrawal:
-        return "Automatic Withdrawal";
-    case OtherDebit:
-        return "Other Debit";
-    case Deposit:
-        return "Deposit";
-    case Interest:
-        return "Interest";
-    case OtherIncrease:
-        return "Other Increase";
-    case DebitCard:
-        return "Debit Card";
-    default:
-        return "Unknown";
-    }
+std::string_view ExportTypeName(std::int32_t type) {
+    return NamesOf(type).exportName;
 }
 
 const char* LedgerCounterAccount(std::int32_t type) {

@@ -24,7 +24,7 @@ std::optional<ExportFormat> ExportFormatOfPath(std::string_view path);
 
 // The type as the exports name it: "Check", "ATM Withdrawal", "Automatic Withdrawal", ...,
 // "Unknown".
-const char* ExportTypeName(std::int32_t type);
+std::string_view ExportTypeName(std::int32_t type);
 
 // What every export needs besides the entries.
 struct ExportSource {

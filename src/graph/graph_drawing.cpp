@@ -307,26 +307,7 @@ Colour LegendColour(Colour c) {
 }
 
 std::string_view SliceTypeLabel(std::int32_t type) {
-    switch (type) {
-    case Check:
-        return "Check ";
-    case ATMWithdrawal:
-        return "ATM Withdrawals ";
-    case AutomaticWithdrawal:
-        return "Automatic Withdrawals ";
-    case DebitCard:
-        return "Debit Cards ";
-    case OtherDebit:
-        return "Other Debits ";
-    case Deposit:
-        return "Deposits ";
-    case Interest:
-        return "Interest ";
-    case OtherIncrease:
-        return "Other Credits ";
-    default:
-        return "";
-    }
+    return NamesOf(type).sliceLabel;
 }
 
 std::string PercentText(Cents amount, Cents total) {

@@ -7,30 +7,33 @@ namespace corvane {
 
 namespace {
 
-struct TypeInfo {
-    std::int32_t code;
-    std::string_view keyword;
-    std::string_view registerText;
+constexpr TypeNames kTypes[] = {
+    {Check, "Check", "Check (", "Check: ", "Check", "Check ", "Check: ", "Check"},
+    {ATMWithdrawal, "ATMWithdrawal", "ATM Withdrawal", "ATM Withdrawal", "ATM Withdrawal",
+     "ATM Withdrawals ", "ATM withdrawal ", "ATM Withdrawal"},
+    {AutomaticWithdrawal, "AutomaticWithdrawal", "Auto. Withdrawal", "Auto. Withdrawal",
+     "Automatic Withdrawal", "Automatic Withdrawals ", "Automatic Withdrawal ",
+     "Automatic Withdrawal"},
+    {OtherDebit, "OtherDebit", "Other Debit", "Other Debit", "Other Debit", "Other Debits ",
+     "Other Debit ", "Other Debit"},
+    {Deposit, "Deposit", "Deposit", "Deposit", "Other Debit", "Deposits ", "Deposit ", "Deposit"},
+    {Interest, "Interest", "Interest", "Interest", "Other Debit", "Interest ", "Interest ",
+     "Interest"},
+    {OtherIncrease, "OtherIncrease", "OtherIncrease", "OtherIncrease", "Other Debit",
+     "Other Credits ", "Other Increase ", "Other Increase"},
+    {DebitCard, "DebitCard", "Debit Card", "Debit Card", "Debit Card", "Debit Cards ",
+     "Debit Card ", "Debit Card"},
 };
-
-constexpr TypeInfo kTypes[] = {
-    {Check, "Check", "Check ("},
-    {ATMWithdrawal, "ATMWithdrawal", "ATM Withdrawal"},
-    {AutomaticWithdrawal, "AutomaticWithdrawal", "Auto. Withdrawal"},
-    {OtherDebit, "OtherDebit", "Other Debit"},
-    {Deposit, "Deposit", "Deposit"},
-    {Interest, "Interest", "Interest"},
-    {OtherIncrease, "OtherIncrease", "OtherIncrease"},
-    {DebitCard, "DebitCard", "Debit Card"},
-};
-
-const TypeInfo* findType(std::int32_t code) {
-    auto it = std::find_if(std::begin(kTypes), std::end(kTypes),
-                           [code](const TypeInfo& t) { return t.code == code; });
-    return it == std::end(kTypes) ? nullptr : it;
-}
+constexpr TypeNames kUnknownNames = {Unknown,       "Unknown", "Unknown", "",
+                                     "Other Debit", "",        "",        "Unknown"};
 
 } // namespace
+
+const TypeNames& NamesOf(std::int32_t type) {
+    auto it = std::find_if(std::begin(kTypes), std::end(kTypes),
+                           [type](const TypeNames& t) { return t.code == type; });
+    return it == std::end(kTypes) ? kUnknownNames : *it;
+}
 
 bool IsDebitType(std::int32_t type) {
     return std::find(std::begin(DebitTypes), std::end(DebitTypes), type) != std::end(DebitTypes);
@@ -41,24 +44,21 @@ bool IsCreditType(std::int32_t type) {
 }
 
 std::string_view TypeKeyword(std::int32_t type) {
-    const TypeInfo* t = findType(type);
-    return t ? t->keyword : std::string_view("Unknown");
+    return NamesOf(type).keyword;
 }
 
 std::int32_t TypeFromKeyword(std::string_view keyword) {
-    for (const TypeInfo& t : kTypes)
+    for (const TypeNames& t : kTypes)
         if (t.keyword == keyword)
             return t.code;
     return Unknown;
 }
 
 std::string RegisterText(const Entry& e) {
-    const TypeInfo* t = findType(e.type);
-    if (!t)
-        return "Unknown";
+    const std::string_view text = NamesOf(e.type).registerText;
     if (e.type == Check)
-        return std::string(t->registerText) + e.checkNumber.str() + ") ";
-    return std::string(t->registerText);
+        return std::string(text) + e.checkNumber.str() + ") ";
+    return std::string(text);
 }
 
 std::string ShortDate(const Entry& e) {

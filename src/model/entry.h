@@ -43,6 +43,21 @@ struct Entry {
 bool IsDebitType(std::int32_t type);
 bool IsCreditType(std::int32_t type);
 
+// Every way the program spells a type, one row per type. The spellings differ on purpose (the
+// screens grew apart and their users know them): keep each as it is.
+struct TypeNames {
+    std::int32_t code;
+    std::string_view keyword;      // the account file's
+    std::string_view registerText; // a check's is followed by its number and ") "
+    std::string_view auditLabel;   // the audit's result lines; a check's is followed by its number
+    std::string_view auditName;    // the audit's withdrawal lists (debits only reach them)
+    std::string_view sliceLabel;   // the pie graphs' legends
+    std::string_view entryText;    // the entry dialog's last entry; a check's takes its number
+    std::string_view exportName;   // the exports' type column
+};
+// The row of a type; the Unknown row for any code outside 100-107.
+const TypeNames& NamesOf(std::int32_t type);
+
 // The account file keyword of a type ("Unknown" for any code outside 100-107).
 std::string_view TypeKeyword(std::int32_t type);
 // The code for an account file keyword; any text that is not one of the eight gives Unknown.

@@ -86,16 +86,12 @@ bool ParseSignedAmount(std::string_view text, Cents& cents) {
 std::string FormatMoney(std::string_view cents) {
     if (ParseLong(cents) == 0)
         return "0.00";
-    // Built in order rather than by inserting: GCC 12 warns falsely about overlapping copies
-    // in a short string's insert.
-    const bool negative = cents[0] == '-';
-    std::string digits(negative ? 1 : 0, '-');
-    if (cents.size() - (negative ? 1 : 0) < 2)
-        digits += '0';
-    digits += cents.substr(negative ? 1 : 0);
-    std::string text = digits.substr(0, digits.size() - 2);
-    text += '.';
-    text += digits.substr(digits.size() - 2);
+    std::string text(cents);
+    bool negative = !text.empty() && text[0] == '-';
+    std::size_t magnitude = text.size() - (negative ? 1 : 0);
+    if (magnitude < 2)
+        text.insert(text.size() - magnitude, "0");
+    text.insert(text.size() - 2, ".");
     return text;
 }
 
@@ -104,11 +100,10 @@ std::string FormatMoney(Cents cents) {
 }
 
 std::string ExpandYear(std::string_view yy) {
-    std::string year = ParseInt(yy) < 51 ? "20" : "19";
-    if (yy.size() == 1)
-        year += '0';
-    year += yy;
-    return year;
+    std::string two(yy);
+    if (two.size() == 1)
+        two.insert(0, "0");
+    return (ParseInt(two) < 51 ? "20" : "19") + two;
 }
 
 std::int64_t ParseLongGeneral(std::string_view text) {
