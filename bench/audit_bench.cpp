@@ -75,7 +75,7 @@ DLL<Entry>& Account(std::int64_t n) {
 // The ranges a user gets when opening the audit: every amount, every date.
 struct SeededRanges {
     Cents low = 0, high = 0;
-    AuditDate first, last;
+    Date first, last;
 };
 
 SeededRanges Seeds(DLL<Entry>& entries) {
@@ -87,7 +87,7 @@ SeededRanges Seeds(DLL<Entry>& entries) {
         r.high = std::max(r.high, a);
     }
     auto date = [](const Entry& e) {
-        return AuditDate{ParseInt(e.year), ParseInt(e.month), ParseInt(e.day)};
+        return Date{ParseInt(e.year), ParseInt(e.month), ParseInt(e.day)};
     };
     r.first = date(entries.Get(1));
     r.last = date(entries.Get(entries.count()));

@@ -33,7 +33,7 @@ namespace {
 
 QSize g_areaSize(1040, 540);
 
-const DateRange kEverything{{1, 1, 1}, {31, 12, 9999}};
+const DateRange kEverything{{1, 1, 1}, {9999, 12, 31}};
 
 struct Surface {
     QImage image;
@@ -106,7 +106,7 @@ void BM_BalanceOrderings(benchmark::State& state) {
     std::vector<std::int64_t> values, dates;
     for (const Balances& p : series.points) {
         values.push_back(p.value);
-        const GraphDate d = DateOf(p);
+        const Date d = DateOf(p);
         dates.push_back((std::int64_t{d.year} * 100 + d.month) * 100 + d.day);
     }
     ExchangeOrderWork byValue, byDate;
@@ -288,7 +288,7 @@ QSize GraphAreaSize() {
         void help(int) override {}
         void helpContents() override {}
         void helpQuit() override {}
-        CalendarDate today() override { return {}; }
+        Date today() override { return {}; }
         bool setClipboard(const std::vector<ClipItem>&) override { return false; }
         bool clipboardHas(const std::string&) override { return false; }
         std::optional<std::string> clipboardData(const std::string&) override { return {}; }

@@ -18,7 +18,7 @@ public:
     void help(int) override {}
     void helpContents() override {}
     void helpQuit() override {}
-    CalendarDate today() override { return {2026, 12, 12}; }
+    Date today() override { return {2026, 12, 12}; }
     bool setClipboard(const std::vector<ClipItem>&) override { return false; }
     bool clipboardHas(const std::string&) override { return false; }
     std::optional<std::string> clipboardData(const std::string&) override { return {}; }

@@ -39,7 +39,7 @@ std::int32_t RegisterPageCount(std::int32_t entries, int linesPerPage) {
     return (entries + linesPerPage - 1) / linesPerPage;
 }
 
-std::string FooterDate(const CalendarDate& date) {
+std::string FooterDate(const Date& date) {
     return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
            std::to_string(date.year);
 }
@@ -49,8 +49,7 @@ std::string PageOfText(std::int32_t page, std::int32_t pages) {
 }
 
 void DrawFooter(Canvas& canvas, int pageWidth, int pageHeight, int lineHeight,
-                const std::string& name, std::int32_t page, std::int32_t pages,
-                const CalendarDate& date) {
+                const std::string& name, std::int32_t page, std::int32_t pages, const Date& date) {
     if (lineHeight <= 0)
         return;
     const int top = (pageHeight / lineHeight - 1) * lineHeight;

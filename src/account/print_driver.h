@@ -56,18 +56,17 @@ struct PrintRequest {
     // printed, so that pages dropped on the floor can be put back in order. No footer when the
     // name is empty and no date is given.
     std::string footerName;
-    CalendarDate printDate;
+    Date printDate;
 };
 
 // "12/12/2026".
-std::string FooterDate(const CalendarDate& date);
+std::string FooterDate(const Date& date);
 // "Page 3 of 14".
 std::string PageOfText(std::int32_t page, std::int32_t pages);
 // The footer in the page's last line, over whatever lies there (a divider, a gray band): the
 // name at the left, the page number in the middle, the date at the right.
 void DrawFooter(Canvas& canvas, int pageWidth, int pageHeight, int lineHeight,
-                const std::string& name, std::int32_t page, std::int32_t pages,
-                const CalendarDate& date);
+                const std::string& name, std::int32_t page, std::int32_t pages, const Date& date);
 
 // Printer metrics as the layout uses them.
 struct PageMetrics {

@@ -50,7 +50,7 @@ EditRefresh UndoReconcileTicks(AccountState& state, FrameContext& frame) {
 std::string ReconciledText(const AccountState& state) {
     if (!state.side.lastReconcile || !state.side.lastReconcile->date.known())
         return std::string();
-    const StatementDate& d = state.side.lastReconcile->date;
+    const Date& d = state.side.lastReconcile->date;
     return "Reconciled to " + TwoDigits(d.month) + "/" + TwoDigits(d.day) + "/" + TwoDigits(d.year);
 }
 

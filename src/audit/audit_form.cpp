@@ -180,7 +180,7 @@ std::optional<Cents> AuditForm::readAmount(int controlId) {
     return ParseLong(amount);
 }
 
-std::optional<AuditDate> AuditForm::readDate(int monthId, int dayId, int yearId) {
+std::optional<Date> AuditForm::readDate(int monthId, int dayId, int yearId) {
     std::string day = text(dayId);
     std::string month = text(monthId);
     const std::string& year = text(yearId);
@@ -209,7 +209,7 @@ std::optional<AuditDate> AuditForm::readDate(int monthId, int dayId, int yearId)
         refuse(kYearInvalid, "Audit Error", yearId);
         return std::nullopt;
     }
-    return AuditDate{ParseInt(*widened), ParseInt(month), ParseInt(day)};
+    return Date{ParseInt(*widened), ParseInt(month), ParseInt(day)};
 }
 
 template <typename Search> void AuditForm::show(Search search) {
@@ -240,9 +240,8 @@ void AuditForm::withdrawalsBetween() {
 
 void AuditForm::checksDatedBetween() {
     m_missingMode = false;
-    std::optional<AuditDate> start =
-        readDate(kIdCheckStartMonth, kIdCheckStartDay, kIdCheckStartYear);
-    std::optional<AuditDate> end =
+    std::optional<Date> start = readDate(kIdCheckStartMonth, kIdCheckStartDay, kIdCheckStartYear);
+    std::optional<Date> end =
         start ? readDate(kIdCheckEndMonth, kIdCheckEndDay, kIdCheckEndYear) : std::nullopt;
     if (start && end)
         show([&](AuditResult& r) { ChecksDatedBetween(m_entries, *start, *end, r); });
@@ -250,9 +249,9 @@ void AuditForm::checksDatedBetween() {
 
 void AuditForm::withdrawalsDatedBetween() {
     m_missingMode = false;
-    std::optional<AuditDate> start =
+    std::optional<Date> start =
         readDate(kIdWithdrawalStartMonth, kIdWithdrawalStartDay, kIdWithdrawalStartYear);
-    std::optional<AuditDate> end =
+    std::optional<Date> end =
         start ? readDate(kIdWithdrawalEndMonth, kIdWithdrawalEndDay, kIdWithdrawalEndYear)
               : std::nullopt;
     if (start && end)

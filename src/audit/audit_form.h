@@ -113,7 +113,7 @@ public:
 
 private:
     std::optional<Cents> readAmount(int controlId);
-    std::optional<AuditDate> readDate(int monthId, int dayId, int yearId);
+    std::optional<Date> readDate(int monthId, int dayId, int yearId);
     void refuse(const char* message, const char* caption, std::optional<int> focus);
     template <typename Search> void show(Search search);
 

@@ -22,7 +22,7 @@ std::int64_t CheckNumberValue(std::string_view checkNumber) {
 
 namespace {
 
-AuditDate DateOf(const Entry& e) {
+Date DateOf(const Entry& e) {
     return {ParseInt(e.year), ParseInt(e.month), ParseInt(e.day)};
 }
 
@@ -107,11 +107,11 @@ template <typename Types> auto AmountWithin(Types types, Cents from, Cents to) {
         return from <= amount && amount <= to;
     };
 }
-template <typename Types> auto DateWithin(Types types, AuditDate start, AuditDate end) {
+template <typename Types> auto DateWithin(Types types, Date start, Date end) {
     return [types, start, end](const Entry& e) {
         if (!types(e.type))
             return false;
-        const AuditDate date = DateOf(e);
+        const Date date = DateOf(e);
         return start <= date && date <= end;
     };
 }
@@ -191,12 +191,11 @@ void WithdrawalsBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& 
          AmountWithin(IsDebitType, from, to));
 }
 
-void ChecksDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end, AuditResult& result) {
+void ChecksDatedBetween(DLL<Entry>& entries, Date start, Date end, AuditResult& result) {
     Walk(entries, result, AuditResult::Lines::Check, DateWithin(IsCheck, start, end));
 }
 
-void WithdrawalsDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end,
-                             AuditResult& result) {
+void WithdrawalsDatedBetween(DLL<Entry>& entries, Date start, Date end, AuditResult& result) {
     Walk(entries, result, AuditResult::Lines::WithdrawalDate, DateWithin(IsDebitType, start, end));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date.h"
+
 #include "model/dll.h"
 #include "model/entry.h"
 #include "model/money.h"
@@ -65,22 +67,13 @@ inline constexpr std::size_t kAuditLineLimit = 100'000;
 // The numeric value of a check number: its leading decimal digits, 0 when it has none.
 std::int64_t CheckNumberValue(std::string_view checkNumber);
 
-// A date as the searches compare it.
-struct AuditDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    auto operator<=>(const AuditDate&) const = default;
-};
-
 // Each search walks the list from the first position to the last and appends its hits in that
 // order. Ranges include both ends.
 void UnclearedChecks(DLL<Entry>& entries, AuditResult& result);
 void ChecksBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result);
 void WithdrawalsBetween(DLL<Entry>& entries, Cents from, Cents to, AuditResult& result);
-void ChecksDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end, AuditResult& result);
-void WithdrawalsDatedBetween(DLL<Entry>& entries, AuditDate start, AuditDate end,
-                             AuditResult& result);
+void ChecksDatedBetween(DLL<Entry>& entries, Date start, Date end, AuditResult& result);
+void WithdrawalsDatedBetween(DLL<Entry>& entries, Date start, Date end, AuditResult& result);
 // For each check, every other check of the same number, grouped by the first one's position.
 void DuplicateChecks(DLL<Entry>& entries, AuditResult& result, std::size_t limit = kAuditLineLimit);
 // Reorders the list itself ascending by check number value, in the exact order of the

@@ -126,10 +126,10 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
         return ExitError;
     if (options.sortMode != SortChronological)
         SortTheEntries(account.entries, options.sortMode);
-    const CalendarDate today = host.today();
+    const Date today = host.today();
     const ExportText text = ExportTextOf(
         *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
-                                            EntryDate{today.year, today.month, today.day}});
+                                            Date{today.year, today.month, today.day}});
     const std::string_view bytes = text.view();
     if (target.empty() || target == "-") {
         if (WriteAll(STDOUT_FILENO, bytes))

@@ -57,7 +57,7 @@ int CliHost::askChoice(const std::string& text, const std::string& caption,
     return escapeButton;
 }
 
-CalendarDate CliHost::today() {
+Date CliHost::today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);

@@ -27,7 +27,7 @@ public:
     void help(int) override {}
     void helpContents() override {}
     void helpQuit() override {}
-    CalendarDate today() override;
+    Date today() override;
     bool setClipboard(const std::vector<ClipItem>&) override { return false; }
     bool clipboardHas(const std::string&) override { return false; }
     std::optional<std::string> clipboardData(const std::string&) override { return {}; }

@@ -47,8 +47,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 } // namespace
 
-std::optional<EntryDate> ParseCliDate(const std::string& text) {
-    EntryDate date;
+std::optional<Date> ParseCliDate(const std::string& text) {
+    Date date;
     if (auto iso = Split(text, '-'); iso.size() == 3) {
         if (iso[0].size() != 4 || !Digits(iso[0]) || !Digits(iso[1]) || !Digits(iso[2]))
             return std::nullopt;
@@ -166,7 +166,7 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         }
         options.given.push_back(arg);
         if (arg == "--from" || arg == "--to") {
-            std::optional<EntryDate> date = ParseCliDate(value);
+            std::optional<Date> date = ParseCliDate(value);
             if (!date) {
                 error = arg + " takes a date as YYYY-MM-DD or M/D/YYYY, not '" + value + "'";
                 return std::nullopt;

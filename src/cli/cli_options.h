@@ -27,7 +27,7 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::vector<std::string> files; // the account first, then what the command takes
-    std::optional<EntryDate> from, to;
+    std::optional<Date> from, to;
     int sortMode = SortChronological;
     OutputStyle style = OutputStyle::Text;
     std::optional<ExportFormat> exportFormat;
@@ -48,7 +48,7 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 
 // "2026-01-31" or "1/31/2026" (a two-digit year as the entry dialog widens it).
-std::optional<EntryDate> ParseCliDate(const std::string& text);
+std::optional<Date> ParseCliDate(const std::string& text);
 // chronological, reverse, check, high, low, type, comments.
 std::optional<int> SortModeNamed(const std::string& name);
 

@@ -12,7 +12,7 @@ namespace corvane {
 
 namespace {
 
-enum Column { Description, Debit, Credit, Date, Balance, ClearedBalance, Totals, Comments };
+enum Column { Description, Debit, Credit, DateColumn, Balance, ClearedBalance, Totals, Comments };
 constexpr std::array<const char*, 8> kHeadings = {
     "Description", "Debit", "Credit", "Date", "Balance", "Cleared Balance", "Totals", "Comments"};
 
@@ -86,7 +86,7 @@ struct Row {
             return {debit, debitSize};
         case Credit:
             return {credit, creditSize};
-        case Date:
+        case DateColumn:
             return {date, dateSize};
         case Balance:
             return {balance, balanceSize};
@@ -181,8 +181,8 @@ private:
 bool InRange(const Entry& e, const RegisterRequest& request) {
     if (!request.from && !request.to)
         return true;
-    const EntryDate d{ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())};
-    auto key = [](const EntryDate& x) {
+    const Date d{ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())};
+    auto key = [](const Date& x) {
         return static_cast<std::int64_t>(x.year) * 10000 + x.month * 100 + x.day;
     };
     if (request.from && key(d) < key(*request.from))
@@ -214,7 +214,7 @@ void AppendCsvCell(std::string& line, std::string_view ansi) {
 
 void PrintRegister(Output& out, const DLL<Entry>& entries, Cents startingBalance,
                    const RegisterRequest& request) {
-    std::vector<Column> columns = {Description, Debit, Credit, Date};
+    std::vector<Column> columns = {Description, Debit, Credit, DateColumn};
     if (request.sortMode == SortChronological) {
         columns.push_back(Balance);
         columns.push_back(ClearedBalance);

@@ -11,7 +11,7 @@ namespace corvane {
 // What `register` prints.
 struct RegisterRequest {
     int sortMode = SortChronological; // the order the entries are in
-    std::optional<EntryDate> from, to;
+    std::optional<Date> from, to;
     OutputStyle style = OutputStyle::Text;
 };
 

@@ -164,7 +164,7 @@ void EntryForm::openAdd() {
             m_day = Cut(m_session.defaultDay.view(), FieldLimit(kIdDay));
             m_year = LastTwo(m_session.defaultYear.view());
         } else {
-            CalendarDate today = m_host.today();
+            Date today = m_host.today();
             m_month = std::to_string(today.month);
             m_day = std::to_string(today.day);
             int yy = ((today.year % 100) + 100) % 100;

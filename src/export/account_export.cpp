@@ -94,7 +94,7 @@ namespace {
 
 constexpr const char* kOpeningAccount = "Equity:Opening Balances";
 
-EntryDate DateOf(const Entry& e) {
+Date DateOf(const Entry& e) {
     return {ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())};
 }
 
@@ -186,7 +186,7 @@ public:
         put(static_cast<char>('0' + magnitude % 100 / 10));
         put(static_cast<char>('0' + magnitude % 10));
     }
-    void isoDate(const EntryDate& d) {
+    void isoDate(const Date& d) {
         number(d.year, 4);
         put('-');
         number(d.month, 2);
@@ -269,7 +269,7 @@ void WriteQif(const ExportSource& source, ExportText& out) {
     r.put("!Type:Bank\n");
     entries.forEach([&](const Entry& e) {
         r.next();
-        const EntryDate date = DateOf(e);
+        const Date date = DateOf(e);
         r.put('D');
         r.number(date.month, 2);
         r.put('/');
@@ -426,10 +426,10 @@ void WriteLedger(const ExportSource& source, ExportText& out) {
 
     // The opening balance comes first, on the date of the earliest entry, cleared: the
     // cleared balance starts from it too.
-    std::optional<EntryDate> earliest;
-    auto key = [](const EntryDate& d) { return std::tuple<int, int, int>(d.year, d.month, d.day); };
+    std::optional<Date> earliest;
+    auto key = [](const Date& d) { return std::tuple<int, int, int>(d.year, d.month, d.day); };
     entries.forEach([&](const Entry& e) {
-        const EntryDate d = DateOf(e);
+        const Date d = DateOf(e);
         if (!earliest || key(d) < key(*earliest))
             earliest = d;
     });
@@ -442,8 +442,8 @@ void WriteLedger(const ExportSource& source, ExportText& out) {
     std::string utf8;
     entries.forEach([&](const Entry& e) {
         r.next();
-        const EntryDate stored = DateOf(e);
-        const EntryDate date = CalendarDateOf(stored);
+        const Date stored = DateOf(e);
+        const Date date = CalendarDateOf(stored);
         r.isoDate(date);
         if (e.cleared)
             r.put(" *");

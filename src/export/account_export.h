@@ -33,7 +33,7 @@ struct ExportSource {
     // The account's file name (UTF-8 bytes, with or without ".cor"): names the ledger account.
     std::string fileName;
     // The opening balance's date when the account has no entry to date it by.
-    EntryDate emptyAccountDate{2000, 1, 1};
+    Date emptyAccountDate{2000, 1, 1};
 };
 
 // CSV (RFC 4180: comma, CRLF, quotes where needed), UTF-8 without a byte-order mark, with the

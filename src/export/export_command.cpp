@@ -66,10 +66,10 @@ int ExportAccount(Host& host, const ExportRequest& request) {
         else
             return 0;
     }
-    const CalendarDate today = host.today();
+    const Date today = host.today();
     ExportSource source{request.entries, request.startingBalance,
                         request.accountPath.empty() ? request.shownName : request.accountPath,
-                        EntryDate{today.year, today.month, today.day}};
+                        Date{today.year, today.month, today.day}};
     bool written = false;
     if (request.working)
         request.working(true);

@@ -159,7 +159,7 @@ std::string DecimalText(Cents cents) {
     return out;
 }
 
-void AppendIsoDate(std::string& out, const EntryDate& date) {
+void AppendIsoDate(std::string& out, const Date& date) {
     char text[64];
     std::size_t at = WriteNumber(text, date.year, 4);
     text[at++] = '-';
@@ -169,8 +169,8 @@ void AppendIsoDate(std::string& out, const EntryDate& date) {
     out.append(text, at);
 }
 
-EntryDate CalendarDateOf(const EntryDate& date) {
-    EntryDate d;
+Date CalendarDateOf(const Date& date) {
+    Date d;
     d.year = std::clamp(date.year, 1, 9999);
     d.month = std::clamp(date.month, 1, 12);
     d.day = std::clamp(date.day, 1, DaysInMonth(d.month, d.year));

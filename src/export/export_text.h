@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date.h"
+
 #include "model/money.h"
 
 #include <cstddef>
@@ -32,18 +34,11 @@ std::string DecimalText(Cents cents);
 // written (at most 20 plus the sign).
 std::size_t WriteNumber(char* out, std::int64_t value, int width = 1);
 
-// The three date fields of an entry as numbers (as the sort reads them).
-struct EntryDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
 // YYYY-MM-DD.
-void AppendIsoDate(std::string& out, const EntryDate& date);
+void AppendIsoDate(std::string& out, const Date& date);
 // A real calendar date for programs that check dates: the month is kept within 1-12, the day
 // within its month (Gregorian), the year within 1-9999. The account's own day field accepts
 // 31 for any month.
-EntryDate CalendarDateOf(const EntryDate& date);
+Date CalendarDateOf(const Date& date);
 
 } // namespace corvane

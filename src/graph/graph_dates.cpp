@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-std::int64_t DayNumber(const GraphDate& date) {
+std::int64_t DayNumber(const Date& date) {
     const int month = std::clamp(date.month, 1, 12);
     const int day = std::clamp(date.day, 1, DaysInMonth(month, date.year));
     std::int64_t y = static_cast<std::int64_t>(date.year) - (month <= 2 ? 1 : 0);
@@ -19,7 +19,7 @@ std::int64_t DayNumber(const GraphDate& date) {
 
 namespace {
 
-GraphDate DateFromNumber(std::int64_t number) {
+Date DateFromNumber(std::int64_t number) {
     const std::int64_t era = (number >= 0 ? number : number - 146096) / 146097;
     const std::int64_t dayOfEra = number - era * 146097;
     const std::int64_t yearOfEra =
@@ -29,25 +29,25 @@ GraphDate DateFromNumber(std::int64_t number) {
     const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
     const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {day, month, static_cast<int>(year)};
+    return {static_cast<int>(year), month, day};
 }
 
 } // namespace
 
-std::int64_t DayCount(const GraphDate& from, const GraphDate& to) {
+std::int64_t DayCount(const Date& from, const Date& to) {
     return DayNumber(to) - DayNumber(from);
 }
 
-GraphDate AdvanceDate(GraphDate date, std::int64_t days) {
+Date AdvanceDate(Date date, std::int64_t days) {
     if (days <= 0)
         return date;
     // The first day by the calendar's rules, which also mend a day past its month's end; from
     // a real date on, the rest is counted.
     date.month = std::clamp(date.month, 1, 12);
     if (date.month == 12 && date.day >= 31)
-        date = {1, 1, date.year + 1};
+        date = {date.year + 1, 1, 1};
     else if (date.day >= DaysInMonth(date.month, date.year))
-        date = {1, date.month + 1, date.year};
+        date = {date.year, date.month + 1, 1};
     else
         date.day = std::max(date.day, 0) + 1;
     return DateFromNumber(DayNumber(date) + days - 1);

@@ -31,7 +31,7 @@ void ClearTarget(Canvas& canvas, int width, int height) {
     canvas.frameRect({0, 0, width, height}, kPlainPen);
 }
 
-std::int64_t Ordinal(const GraphDate& d) {
+std::int64_t Ordinal(const Date& d) {
     return (static_cast<std::int64_t>(d.year) * 100 + d.month) * 100 + d.day;
 }
 
@@ -164,7 +164,7 @@ void DrawTicksAndLabels(Canvas& canvas, const Plot& plot, std::int64_t span, Cen
     const double d = static_cast<double>(span) / static_cast<double>(nx);
     const std::int64_t k = span / nx;
     double carry = 1.0;
-    GraphDate current = DateOf(first);
+    Date current = DateOf(first);
     std::string month = first.month.str(), day = first.day.str(), year = LastTwo(first.year);
     for (std::int64_t i = 0; i <= nx; ++i) {
         if (i == nx) {
@@ -225,7 +225,7 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
             work.days[i] = work.days[i - 1];
             continue;
         }
-        const GraphDate date = DateOf(points[i]);
+        const Date date = DateOf(points[i]);
         work.dateKeys[i] = Ordinal(date);
         work.days[i] = DayNumber(date);
     }

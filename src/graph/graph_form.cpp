@@ -19,8 +19,8 @@ std::string LastTwo(const std::string& year) {
     return year.size() > 2 ? year.substr(year.size() - 2) : year;
 }
 
-GraphDate ToDate(const std::string& month, const std::string& day, const std::string& year) {
-    return {ParseInt(day), ParseInt(month), ParseInt(year)};
+Date ToDate(const std::string& month, const std::string& day, const std::string& year) {
+    return {ParseInt(year), ParseInt(month), ParseInt(day)};
 }
 
 } // namespace

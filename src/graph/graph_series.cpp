@@ -55,17 +55,17 @@ int DateNumber(std::string_view text) {
 
 } // namespace
 
-GraphDate DateOf(const Balances& point) {
-    return {DateNumber(point.day), DateNumber(point.month), DateNumber(point.year)};
+Date DateOf(const Balances& point) {
+    return {DateNumber(point.year), DateNumber(point.month), DateNumber(point.day)};
 }
 
-GraphDate DateOf(const Entry& entry) {
-    return {DateNumber(entry.day), DateNumber(entry.month), DateNumber(entry.year)};
+Date DateOf(const Entry& entry) {
+    return {DateNumber(entry.year), DateNumber(entry.month), DateNumber(entry.day)};
 }
 
 namespace {
 
-std::int64_t Ordinal(const GraphDate& d) {
+std::int64_t Ordinal(const Date& d) {
     return (static_cast<std::int64_t>(d.year) * 100 + d.month) * 100 + d.day;
 }
 

@@ -40,8 +40,8 @@ struct Balances {
     Cents value = 0;
 };
 
-GraphDate DateOf(const Balances& point);
-GraphDate DateOf(const Entry& entry);
+Date DateOf(const Balances& point);
+Date DateOf(const Entry& entry);
 // Whether the two carry the same date texts (compared here: a library call per field cost
 // more than the comparison).
 template <typename A, typename B> bool SameDate(const A& a, const B& b) {
@@ -58,8 +58,8 @@ template <typename A, typename B> bool SameDate(const A& a, const B& b) {
 
 // Both ends included; dates compare by their numeric values.
 struct DateRange {
-    GraphDate start;
-    GraphDate end;
+    Date start;
+    Date end;
     bool contains(const Entry& entry) const;
     bool operator==(const DateRange&) const = default;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,14 +15,6 @@ class Canvas;
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
-
-// A calendar date as the user's clock gives it.
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const CalendarDate&) const = default;
-};
 
 // Clipboard formats by name; the Qt host maps them to MIME types.
 inline constexpr const char* kClipFormatCorvane = "CF_CORVANE";
@@ -108,7 +102,7 @@ public:
     virtual void helpContents() = 0;
     virtual void helpQuit() = 0;
 
-    virtual CalendarDate today() = 0;
+    virtual Date today() = 0;
 
     // Replaces the whole clipboard with the given formats at once.
     virtual bool setClipboard(const std::vector<ClipItem>& items) = 0;

@@ -239,7 +239,7 @@ void QtHost::helpQuit() {
         m_help->close();
 }
 
-CalendarDate QtHost::today() {
+Date QtHost::today() {
     QDate d = QDate::currentDate();
     return {d.year(), d.month(), d.day()};
 }

@@ -34,7 +34,7 @@ public:
     void helpContents() override;
     void helpQuit() override;
 
-    CalendarDate today() override;
+    Date today() override;
 
     bool setClipboard(const std::vector<ClipItem>& items) override;
     bool clipboardHas(const std::string& format) override;

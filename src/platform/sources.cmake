@@ -1,5 +1,6 @@
 list(APPEND CORE_SOURCES
     platform/host.h
+    platform/date.h
     platform/canvas.h
     platform/canvas.cpp
 )

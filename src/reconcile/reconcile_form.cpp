@@ -19,7 +19,7 @@ std::int32_t EntryDateKey(const Entry& e) {
     return DateKey(ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view()));
 }
 
-std::int32_t MarkDateKey(const StatementDate& d) {
+std::int32_t MarkDateKey(const Date& d) {
     return DateKey(d.year, d.month, d.day);
 }
 
@@ -111,7 +111,7 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
 }
 
 std::string ReconcileForm::statementText() const {
-    const StatementDate& d = m_statement.date;
+    const Date& d = m_statement.date;
     return "Statement of " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
            TwoDigits(d.year) + ", ending balance " + FormatMoney(m_statement.balance);
 }

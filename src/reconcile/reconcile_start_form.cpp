@@ -27,8 +27,8 @@ std::string Cut(std::string_view text, std::size_t limit) {
 
 } // namespace
 
-StatementDate MonthAfter(StatementDate date) {
-    StatementDate next = date;
+Date MonthAfter(Date date) {
+    Date next = date;
     if (++next.month > 12) {
         next.month = 1;
         ++next.year;
@@ -37,7 +37,7 @@ StatementDate MonthAfter(StatementDate date) {
     return next;
 }
 
-StatementProposal ProposeStatement(const AccountSideFile& side, CalendarDate today) {
+StatementProposal ProposeStatement(const AccountSideFile& side, Date today) {
     const auto& statement = side.lastStatement;
     const auto& reconcile = side.lastReconcile;
     if (statement && statement->date.known() && (!reconcile || statement->date > reconcile->date))
@@ -161,7 +161,7 @@ bool ReconcileStartForm::accept() {
     std::optional<std::string> year = checkDatePart(kIdYear);
     if (!year)
         return false;
-    StatementDate date{ParseInt(ExpandYear(*year)), ParseInt(*month), ParseInt(*day)};
+    Date date{ParseInt(ExpandYear(*year)), ParseInt(*month), ParseInt(*day)};
     // Entries may carry any day up to 31, but a statement closes on a day of the calendar, and
     // the next reconcile counts its month from it.
     if (date.day > DaysInMonth(date.month, date.year)) {

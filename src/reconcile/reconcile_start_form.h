@@ -14,16 +14,16 @@ namespace corvane {
 
 // The same date a month later, the day kept where the month has it and otherwise the month's
 // last day (1/31 gives 2/28, or 2/29 in a leap year).
-StatementDate MonthAfter(StatementDate date);
+Date MonthAfter(Date date);
 
 // What the start of a reconcile proposes: the newest statement balance an import saw, when it is
 // newer than the last reconcile; otherwise a month after the last reconcile (today when there
 // was none) and no balance.
 struct StatementProposal {
-    StatementDate date;
+    Date date;
     std::optional<Cents> balance;
 };
-StatementProposal ProposeStatement(const AccountSideFile& side, CalendarDate today);
+StatementProposal ProposeStatement(const AccountSideFile& side, Date today);
 
 // "ReconcileStartDialog": the statement's closing date and ending balance. The date is typed as
 // in the entry dialog (month, day, two-digit year) and checked with the same messages; the
@@ -56,7 +56,7 @@ public:
     void help();
 
     // After accept().
-    StatementDate date() const { return m_date; }
+    Date date() const { return m_date; }
     Cents balance() const { return m_balance; }
 
     struct FocusRequest {
@@ -79,7 +79,7 @@ private:
     std::string m_month, m_day, m_year, m_balanceText;
     // What a refused date part goes back to: the last text it held that was accepted.
     std::string m_goodMonth, m_goodDay, m_goodYear;
-    StatementDate m_date;
+    Date m_date;
     Cents m_balance = 0;
     std::optional<FocusRequest> m_focus;
 };

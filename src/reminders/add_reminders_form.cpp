@@ -43,7 +43,7 @@ bool AddRemindersForm::ok() {
     if (!ParseField(due, 'd'))
         return refuse(kIdDueDay, kDayRange, "Need a Day");
 
-    CalendarDate today = m_host.today();
+    Date today = m_host.today();
 
     std::string money = amount;
     if (money.empty()) {

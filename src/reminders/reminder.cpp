@@ -12,7 +12,7 @@ std::string PlainDescription(std::string_view text) {
     return plain;
 }
 
-bool AnyReminderDue(ReminderStore& store, const CalendarDate& today) {
+bool AnyReminderDue(ReminderStore& store, const Date& today) {
     for (std::int32_t p = 1; p <= store.reminderList.count(); ++p)
         if (IsDue(store.reminderList.Get(p), today))
             return true;
@@ -23,7 +23,7 @@ bool AnyReminderDue(Host& host, ReminderStore& store) {
     return AnyReminderDue(store, host.today());
 }
 
-void MoveDueReminders(ReminderStore& store, const CalendarDate& today) {
+void MoveDueReminders(ReminderStore& store, const Date& today) {
     std::int32_t p = 1;
     while (p <= store.reminderList.count()) {
         Reminders r = store.reminderList.Get(p);

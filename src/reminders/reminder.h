@@ -41,12 +41,12 @@ struct ReminderStore {
 };
 
 // True when some reminder of the reminder list is due on or before today.
-bool AnyReminderDue(ReminderStore& store, const CalendarDate& today);
+bool AnyReminderDue(ReminderStore& store, const Date& today);
 bool AnyReminderDue(Host& host, ReminderStore& store);
 
 // Moves every due reminder from the reminder list to the front of the due list, so the due
 // list holds them in reverse order.
-void MoveDueReminders(ReminderStore& store, const CalendarDate& today);
+void MoveDueReminders(ReminderStore& store, const Date& today);
 
 // Clear: takes the reminder at position (1-based) off the due list, moves both its dates on by
 // a month and appends it to the reminder list.

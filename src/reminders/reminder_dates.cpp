@@ -13,13 +13,13 @@ std::string lastTwo(std::string_view year) {
     return std::string(year.substr(year.size() > 2 ? year.size() - 2 : 0));
 }
 
-CalendarDate storedDate(std::string_view year, std::string_view month, std::string_view day) {
-    CalendarDate d{ParseInt(year), ParseInt(month), ParseInt(day)};
+Date storedDate(std::string_view year, std::string_view month, std::string_view day) {
+    Date d{ParseInt(year), ParseInt(month), ParseInt(day)};
     d.day = ClampDay(d.day, d.month, d.year);
     return d;
 }
 
-void storeDate(const CalendarDate& d, FixedText<5>& year, FixedText<3>& month, FixedText<3>& day) {
+void storeDate(const Date& d, FixedText<5>& year, FixedText<3>& month, FixedText<3>& day) {
     year = std::to_string(d.year);
     month = std::to_string(d.month);
     day = std::to_string(d.day);
@@ -31,7 +31,7 @@ int ClampDay(int day, int month, int year) {
     return month >= 1 && month <= 12 ? std::min(day, DaysInMonth(month, year)) : day;
 }
 
-CalendarDate AddOneMonth(CalendarDate date) {
+Date AddOneMonth(Date date) {
     // Any month from 12 on wraps, so a damaged month cannot grow past the field.
     if (date.month >= 12) {
         date.month = 1;
@@ -43,7 +43,7 @@ CalendarDate AddOneMonth(CalendarDate date) {
     return date;
 }
 
-NextDates ComputeNextDates(const CalendarDate& today, int remindDay, int dueDay) {
+NextDates ComputeNextDates(const Date& today, int remindDay, int dueDay) {
     NextDates next;
     next.remind = {today.year, today.month, remindDay};
     if (today.day >= remindDay)
@@ -54,8 +54,8 @@ NextDates ComputeNextDates(const CalendarDate& today, int remindDay, int dueDay)
     return next;
 }
 
-Reminders MakeReminder(const CalendarDate& today, int remindDay, int dueDay,
-                       const std::string& amount, const std::string& description) {
+Reminders MakeReminder(const Date& today, int remindDay, int dueDay, const std::string& amount,
+                       const std::string& description) {
     NextDates next = ComputeNextDates(today, remindDay, dueDay);
     Reminders r;
     storeDate(next.remind, r.remindYear, r.remindMonth, r.remindDay);
@@ -65,15 +65,15 @@ Reminders MakeReminder(const CalendarDate& today, int remindDay, int dueDay,
     return r;
 }
 
-CalendarDate RemindDate(const Reminders& r) {
+Date RemindDate(const Reminders& r) {
     return storedDate(r.remindYear, r.remindMonth, r.remindDay);
 }
 
-CalendarDate DueDate(const Reminders& r) {
+Date DueDate(const Reminders& r) {
     return storedDate(r.dueYear, r.dueMonth, r.dueDay);
 }
 
-bool DateBefore(const CalendarDate& a, const CalendarDate& b) {
+bool DateBefore(const Date& a, const Date& b) {
     if (a.year != b.year)
         return a.year < b.year;
     if (a.month != b.month)
@@ -81,22 +81,22 @@ bool DateBefore(const CalendarDate& a, const CalendarDate& b) {
     return a.day < b.day;
 }
 
-bool IsDue(const Reminders& r, const CalendarDate& today) {
+bool IsDue(const Reminders& r, const Date& today) {
     return !DateBefore(today, RemindDate(r));
 }
 
 void AdvanceReminder(Reminders& r) {
     // The stored days stay as typed; only month and year move.
-    CalendarDate remind = AddOneMonth({ParseInt(r.remindYear), ParseInt(r.remindMonth), 0});
+    Date remind = AddOneMonth({ParseInt(r.remindYear), ParseInt(r.remindMonth), 0});
     r.remindYear = std::to_string(remind.year);
     r.remindMonth = std::to_string(remind.month);
-    CalendarDate due = AddOneMonth({ParseInt(r.dueYear), ParseInt(r.dueMonth), 0});
+    Date due = AddOneMonth({ParseInt(r.dueYear), ParseInt(r.dueMonth), 0});
     r.dueYear = std::to_string(due.year);
     r.dueMonth = std::to_string(due.month);
 }
 
-std::string DisplayLine(const Reminders& r, const CalendarDate& today, bool withReminderDate) {
-    CalendarDate due = DueDate(r);
+std::string DisplayLine(const Reminders& r, const Date& today, bool withReminderDate) {
+    Date due = DueDate(r);
     std::string line = DateBefore(due, today) ? "Was Due: " : "Due: ";
     line += r.dueMonth.str() + "/" + std::to_string(due.day) + "/" + lastTwo(r.dueYear);
     line += ", ";
@@ -113,7 +113,7 @@ std::string DisplayLine(const Reminders& r, const CalendarDate& today, bool with
     return line;
 }
 
-std::string TodayHeading(const CalendarDate& today) {
+std::string TodayHeading(const Date& today) {
     return "Reminders Today: " + std::to_string(today.month) + "/" + std::to_string(today.day) +
            "/" + lastTwo(std::to_string(today.year)) + " ";
 }

@@ -13,40 +13,40 @@ namespace corvane {
 int ClampDay(int day, int month, int year);
 
 // One month on: December wraps to January of the next year. The day is not touched.
-CalendarDate AddOneMonth(CalendarDate date);
+Date AddOneMonth(Date date);
 
 // The first reminder and due dates of a new reminder for day remindDay, paid on day dueDay.
 // The reminder falls this month while today's day is before remindDay, else next month (so a
 // reminder added on its own day starts next month); the payment falls in the reminder's month
 // when dueDay >= remindDay, else the month after. Days are kept as given.
 struct NextDates {
-    CalendarDate remind;
-    CalendarDate due;
+    Date remind;
+    Date due;
 };
-NextDates ComputeNextDates(const CalendarDate& today, int remindDay, int dueDay);
+NextDates ComputeNextDates(const Date& today, int remindDay, int dueDay);
 
 // A new reminder with its first dates, the amount (or kNoAmount) and the description.
-Reminders MakeReminder(const CalendarDate& today, int remindDay, int dueDay,
-                       const std::string& amount, const std::string& description);
+Reminders MakeReminder(const Date& today, int remindDay, int dueDay, const std::string& amount,
+                       const std::string& description);
 
 // The stored dates with their days clamped.
-CalendarDate RemindDate(const Reminders& r);
-CalendarDate DueDate(const Reminders& r);
+Date RemindDate(const Reminders& r);
+Date DueDate(const Reminders& r);
 
 // Compares years, then months, then days.
-bool DateBefore(const CalendarDate& a, const CalendarDate& b);
+bool DateBefore(const Date& a, const Date& b);
 
 // Due: the reminder date is on or before today.
-bool IsDue(const Reminders& r, const CalendarDate& today);
+bool IsDue(const Reminders& r, const Date& today);
 
 // Both dates one month on, days unchanged.
 void AdvanceReminder(Reminders& r);
 
 // The list box line: "Due: 1/5/97, 450.00, Rent payment", with "Was Due: " once the due date
 // has passed, and in list mode ", Reminder 0n: 12/15/96" after it.
-std::string DisplayLine(const Reminders& r, const CalendarDate& today, bool withReminderDate);
+std::string DisplayLine(const Reminders& r, const Date& today, bool withReminderDate);
 
 // The heading of the due-today dialog: "Reminders Today: 12/12/26 ".
-std::string TodayHeading(const CalendarDate& today);
+std::string TodayHeading(const Date& today);
 
 } // namespace corvane

@@ -58,7 +58,7 @@ private:
     Host& m_host;
     ReminderStore& m_store;
     RemindersMode m_mode;
-    CalendarDate m_today;
+    Date m_today;
     std::string m_heading;
     std::vector<std::string> m_lines;
 };

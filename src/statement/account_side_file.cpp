@@ -26,7 +26,7 @@ constexpr std::string_view kReconcileWord = "reconcile";
 constexpr std::size_t kOtherLineLimit = 1024;
 
 std::string MarkLine(std::string_view word, const ReconcileMark& mark) {
-    const StatementDate& d = mark.date;
+    const Date& d = mark.date;
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02d%02d", d.year, d.month, d.day);
     return std::string(word) + " " + date + " " + std::to_string(mark.balance) + "\n";

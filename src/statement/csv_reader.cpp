@@ -308,7 +308,7 @@ StatementReadResult ReadCsv(std::string_view bytes, const CsvMapping& mapping,
         line.error = errors;
         if (!errors.empty()) {
             line.amount = 0;
-            line.date = StatementDate{};
+            line.date = Date{};
         }
         account.lines.push_back(std::move(line));
     }

@@ -22,7 +22,7 @@ bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> kind
 std::string LineProblem(const StatementLine& line) {
     if (!line.error.empty())
         return line.error;
-    const StatementDate& d = line.date;
+    const Date& d = line.date;
     if (!d.known())
         return "the line has no date";
     if (d.year < 1000 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 ||

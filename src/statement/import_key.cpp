@@ -20,7 +20,7 @@ void AddField(std::string& key, std::string_view field) {
     key += ';';
 }
 
-std::string DateText(const StatementDate& date) {
+std::string DateText(const Date& date) {
     return std::to_string(date.year * 10000 + date.month * 100 + date.day);
 }
 
@@ -56,8 +56,7 @@ std::vector<std::string> ImportKeys(const StatementAccount& account) {
     std::vector<std::string> keys;
     keys.reserve(account.lines.size());
     std::map<std::pair<std::string, Cents>, int> byFitId;
-    std::map<std::tuple<StatementDate, Cents, std::string, std::string, std::string>, int>
-        byContent;
+    std::map<std::tuple<Date, Cents, std::string, std::string, std::string>, int> byContent;
     for (const StatementLine& line : account.lines) {
         if (!LineProblem(line).empty()) {
             keys.emplace_back();

@@ -154,7 +154,7 @@ Cents ImportPreviewForm::difference() const {
     return AddCents(m_account.ledgerBalance, -m_clearedAfter);
 }
 
-std::string ImportPreviewForm::DateText(const StatementDate& date) {
+std::string ImportPreviewForm::DateText(const Date& date) {
     if (!date.known())
         return std::string();
     const int yy = ((date.year % 100) + 100) % 100;

@@ -98,7 +98,7 @@ public:
     std::string balanceText() const;
 
     // The texts of a row's cells.
-    static std::string DateText(const StatementDate& date);
+    static std::string DateText(const Date& date);
     static std::string AmountText(Cents amount);
     // A candidate as the user sees it: "11/28/26 Check (1043) Rent 12.34: same amount, same date".
     std::string candidateText(std::size_t row, std::size_t candidate) const;

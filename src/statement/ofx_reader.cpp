@@ -483,7 +483,7 @@ private:
         if (raw.hasBalance) {
             const AmountReading amount =
                 ReadStatementAmount(trim(raw.balanceAmount), DecimalMark::Auto);
-            StatementDate date;
+            Date date;
             std::string error;
             ReadOfxDate(raw.balanceDate, date, error); // an unknown date leaves it 0
             // Several statements of one account: the newest balance is the closing one.

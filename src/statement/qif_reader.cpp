@@ -289,7 +289,7 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
             line.error = errors;
             if (!errors.empty()) {
                 line.amount = 0;
-                line.date = StatementDate{};
+                line.date = Date{};
             }
             account.lines.push_back(std::move(line));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date.h"
+
 #include "model/money.h"
 
 #include <cstdint>
@@ -8,22 +10,12 @@
 
 namespace corvane {
 
-// A calendar date as a statement gives it; 0 in every part when unknown.
-struct StatementDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    bool known() const { return year != 0; }
-    auto operator<=>(const StatementDate&) const = default;
-};
-
 // One transaction line of a bank statement, as read: nothing here is a guess. A line that
 // could not be read exactly carries the reason in error and is never imported.
 struct StatementLine {
     int sourceLine = 0;      // 1-based line of the file where the record starts, for messages
     std::string error;       // empty when the line was read exactly
-    StatementDate date;      // OFX DTPOSTED, QIF D, CSV date column
+    Date date;               // OFX DTPOSTED, QIF D, CSV date column
     Cents amount = 0;        // signed: negative takes money out of the account
     std::string fitId;       // OFX FITID; empty elsewhere
     std::string kind;        // OFX TRNTYPE in capitals ("CHECK", "POS", ...); empty elsewhere
@@ -43,12 +35,12 @@ struct StatementAccount {
     // The closing balance the bank reports (OFX LEDGERBAL), when it does.
     bool hasLedgerBalance = false;
     Cents ledgerBalance = 0;
-    StatementDate ledgerDate;
+    Date ledgerDate;
 };
 
 // A statement's closing balance on a date: the newest one imported, or the last reconcile.
 struct ReconcileMark {
-    StatementDate date;
+    Date date;
     Cents balance = 0;
     bool operator==(const ReconcileMark&) const = default;
 };

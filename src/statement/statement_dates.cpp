@@ -194,15 +194,15 @@ bool smallNumber(const Part& part) {
     return !part.word && !part.text.empty() && part.text.size() <= 2;
 }
 
-bool makeDate(int year, int month, int day, StatementDate& date) {
+bool makeDate(int year, int month, int day, Date& date) {
     if (!IsRealDate(year, month, day))
         return false;
-    date = StatementDate{year, month, day};
+    date = Date{year, month, day};
     return true;
 }
 
 // A date that does not depend on the order (month name, YYYYMMDD): true when it is one.
-bool readOrderFree(const Parsed& p, bool& real, StatementDate& date) {
+bool readOrderFree(const Parsed& p, bool& real, Date& date) {
     if (p.parts.size() == 1) {
         const std::string& t = p.parts[0].text;
         real =
@@ -248,7 +248,7 @@ bool readOrderFree(const Parsed& p, bool& real, StatementDate& date) {
     return true;
 }
 
-bool readNumeric(const Parsed& p, DateOrder order, StatementDate& date) {
+bool readNumeric(const Parsed& p, DateOrder order, Date& date) {
     const Part& a = p.parts[0];
     const Part& b = p.parts[1];
     const Part& c = p.parts[2];
@@ -277,7 +277,7 @@ bool IsRealDate(int year, int month, int day) {
            day >= 1 && day <= DaysInMonth(month, year);
 }
 
-bool ReadOfxDate(std::string_view text, StatementDate& date, std::string& error) {
+bool ReadOfxDate(std::string_view text, Date& date, std::string& error) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     std::size_t digits = 0;
@@ -304,7 +304,7 @@ DateOrderSet DateOrdersOf(std::string_view text) {
     if (!p.ok)
         return 0;
     bool real = false;
-    StatementDate date;
+    Date date;
     if (readOrderFree(p, real, date))
         return real ? kEveryDateOrder : 0;
     DateOrderSet set = 0;
@@ -314,8 +314,7 @@ DateOrderSet DateOrdersOf(std::string_view text) {
     return set;
 }
 
-bool ReadStatementDate(std::string_view text, DateOrder order, StatementDate& date,
-                       std::string& error) {
+bool ReadStatementDate(std::string_view text, DateOrder order, Date& date, std::string& error) {
     const Parsed p = parse(text);
     if (!p.ok) {
         error = text.find_first_not_of(" \t") == std::string_view::npos ? "no date" : "not a date";
@@ -334,9 +333,9 @@ bool ReadStatementDate(std::string_view text, DateOrder order, StatementDate& da
         return false;
     }
     bool found = false;
-    StatementDate first;
+    Date first;
     for (DateOrder each : kOrders) {
-        StatementDate d;
+        Date d;
         if (!readNumeric(p, each, d))
             continue;
         if (found && d != first) {
@@ -393,10 +392,10 @@ DateOrderFit FitDateOrders(const std::vector<std::string>& dates) {
         if ((both & (both - 1)) == 0)
             continue; // one order or none: nothing to tell apart
         bool found = false;
-        StatementDate first;
+        Date first;
         std::string error;
         for (DateOrder each : kOrders) {
-            StatementDate d;
+            Date d;
             if (!(both & DateOrderBit(each)) || !ReadStatementDate(dates[i], each, d, error))
                 continue;
             if (found && d != first) {
@@ -435,7 +434,7 @@ std::string ordinal(int n) {
 } // namespace
 
 std::string DateOrderQuestion(std::string_view example) {
-    StatementDate monthFirst, dayFirst;
+    Date monthFirst, dayFirst;
     std::string error;
     const bool m = ReadStatementDate(example, DateOrder::MonthFirst, monthFirst, error);
     const bool d = ReadStatementDate(example, DateOrder::DayFirst, dayFirst, error);
@@ -447,7 +446,7 @@ std::string DateOrderQuestion(std::string_view example) {
            " of " + kMonthLong[dayFirst.month - 1] + " (day first)?";
 }
 
-std::string FormatStatementDate(const StatementDate& date) {
+std::string FormatStatementDate(const Date& date) {
     if (date.month < 1 || date.month > 12)
         return std::string();
     return std::string(kMonthShort[date.month - 1]) + " " + std::to_string(date.day) + ", " +

@@ -32,7 +32,7 @@ bool IsRealDate(int year, int month, int day);
 // OFX: the first 8 characters of DTPOSTED as YYYYMMDD, with no time-zone arithmetic: the time
 // and zone that may follow are ignored. False with a short reason when there are fewer than 8
 // digits or the date does not exist.
-bool ReadOfxDate(std::string_view text, StatementDate& date, std::string& error);
+bool ReadOfxDate(std::string_view text, Date& date, std::string& error);
 
 // The orders under which a date text reads as a real date. Numeric dates: "M/D/YY",
 // "M/D/YYYY", "M/D'YY" (the apostrophe means 2000 and later), blanks inside ("1/ 2/98"),
@@ -46,8 +46,7 @@ DateOrderSet DateOrdersOf(std::string_view text);
 // Reads a date text in an order (a date with a month name or a year first ignores it). With
 // Unknown, the text must fit one order only, or read the same in all that fit. False with a
 // short reason ("not a date", "no such date", "day or month first?") otherwise.
-bool ReadStatementDate(std::string_view text, DateOrder order, StatementDate& date,
-                       std::string& error);
+bool ReadStatementDate(std::string_view text, DateOrder order, Date& date, std::string& error);
 
 // What a file's dates allow: the orders that read all of them (or, when none does, the
 // orders that read the most), and a date that two of those orders read differently.
@@ -64,7 +63,7 @@ DateOrderFit FitDateOrders(const std::vector<std::string>& dates);
 std::string DateOrderQuestion(std::string_view example);
 
 // A date for showing, in a form no order can misread: "Mar 4, 2024".
-std::string FormatStatementDate(const StatementDate& date);
+std::string FormatStatementDate(const Date& date);
 
 // "month first", "day first", "year first", "from the dates".
 const char* DateOrderName(DateOrder order);

@@ -54,7 +54,7 @@ std::string MonthTitle(CalendarMonth month) {
 }
 
 CalendarMonth CalendarForm::shownMonth() {
-    const CalendarDate today = m_host.today();
+    const Date today = m_host.today();
     return ShiftMonth({today.year, today.month}, m_offset);
 }
 
@@ -72,7 +72,7 @@ void CalendarForm::draw(Canvas& canvas, int width, int height) {
     for (int k = 1; k <= 6; ++k)
         canvas.line(k * c, r, k * c, height, thin);
 
-    const CalendarDate today = m_host.today();
+    const Date today = m_host.today();
     const CalendarMonth month = ShiftMonth({today.year, today.month}, m_offset);
     // Texts sit inside their cells; a clear background keeps the grid lines whole.
     canvas.setBackgroundMode(BackgroundMode::Transparent);

@@ -448,7 +448,7 @@ Footer FooterOf(const std::vector<CanvasCall>& calls) {
 
 TEST_F(PrintDriverTest, EveryPageHasAFooterWithNameNumberAndDate) {
     fill(130);
-    host.date = CalendarDate{2026, 3, 7};
+    host.date = Date{2026, 3, 7};
     offerJob([](RecordingPrintJob& job) { job.copiesAsked = 2; });
     ASSERT_TRUE(print());
     ASSERT_EQ(record.pageCount(), 6);

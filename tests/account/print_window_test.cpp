@@ -360,7 +360,7 @@ TEST_F(PrintWindowTest, LongCommentsAreFittedToThePaperWhole) {
 
 TEST_F(PrintWindowTest, EveryPageCarriesNameNumberAndDate) {
     const int count = threePagesOfEntries();
-    host.date = CalendarDate{2026, 4, 9};
+    host.date = Date{2026, 4, 9};
     open(count);
     offerPdf();
     frame->onCommand(CmdPrint);

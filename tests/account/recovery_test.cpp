@@ -173,7 +173,7 @@ TEST_F(RecoveryTest, YesOpensTheChangesUnsavedAndSaveRemovesTheRecovery) {
 TEST_F(RecoveryTest, WhatWasImportedAndReconciledComesBackWithTheEntries) {
     saved();
     state.side.importedKeys = {ImportKeyDigest("FITID 1")};
-    state.side.lastReconcile = ReconcileMark{StatementDate{2026, 1, 31}, 255000};
+    state.side.lastReconcile = ReconcileMark{Date{2026, 1, 31}, 255000};
     ASSERT_TRUE(KeepUnsavedChanges(state));
     const std::string side = recovery() + ".imports";
     EXPECT_TRUE(std::filesystem::exists(side));

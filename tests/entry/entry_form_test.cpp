@@ -190,7 +190,7 @@ TEST(EntryForm, AddModeTakesItsDateFromTheEntryBeforeOrToday) {
         bool listHasEntries;
         bool hasDefault;
         bool firstOfSeries;
-        CalendarDate today;
+        Date today;
         Texts date; // month, day, year fields
     };
     const Row rows[] = {

@@ -61,7 +61,7 @@ protected:
     void SetUp() override { test::Fill(entries, test::ExportSampleEntries()); }
     ExportSource source() {
         return ExportSource{entries, test::kExportSampleStartingBalance, "/home/me/My: Account.cor",
-                            EntryDate{2026, 12, 12}};
+                            Date{2026, 12, 12}};
     }
     DLL<Entry> entries;
 };
@@ -274,7 +274,7 @@ TEST_F(ExportTest, LedgerTransactionsKeepWhatTheirLineCannotHold) {
 
 TEST(ExportLedger, AnEmptyAccountIsItsOpeningBalanceOnTheGivenDate) {
     DLL<Entry> entries;
-    EXPECT_EQ(ExportLedger(ExportSource{entries, 1000, "Cash.cor", EntryDate{2026, 2, 30}}),
+    EXPECT_EQ(ExportLedger(ExportSource{entries, 1000, "Cash.cor", Date{2026, 2, 30}}),
               "2026-02-28 * Opening Balance\n"
               "    Assets:Cash  10.00\n"
               "    Equity:Opening Balances  -10.00\n"

@@ -30,7 +30,7 @@ protected:
     }
     ExportSource source() {
         return ExportSource{entries, test::kExportSampleStartingBalance, account,
-                            EntryDate{2026, 12, 12}};
+                            Date{2026, 12, 12}};
     }
     static unsigned ModeOf(const std::string& path) {
         struct stat st {};

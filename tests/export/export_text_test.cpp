@@ -54,7 +54,7 @@ TEST(ExportText, FileNamesAreCleanedToValidUtf8) {
 
 TEST(ExportText, CalendarDatesStayWithinTheirMonth) {
     struct Case {
-        EntryDate stored, calendar;
+        Date stored, calendar;
     };
     const Case cases[] = {
         {{2005, 2, 31}, {2005, 2, 28}}, {{2004, 2, 31}, {2004, 2, 29}},
@@ -63,7 +63,7 @@ TEST(ExportText, CalendarDatesStayWithinTheirMonth) {
         {{1996, 13, 5}, {1996, 12, 5}}, {{1996, 12, 31}, {1996, 12, 31}},
     };
     for (const Case& c : cases) {
-        EntryDate d = CalendarDateOf(c.stored);
+        Date d = CalendarDateOf(c.stored);
         EXPECT_EQ(d.year, c.calendar.year);
         EXPECT_EQ(d.month, c.calendar.month);
         EXPECT_EQ(d.day, c.calendar.day);

@@ -51,7 +51,7 @@ protected:
                       });
     }
     DLL<Entry> entries;
-    DateRange march{{1, 3, 2024}, {31, 3, 2024}};
+    DateRange march{{2024, 3, 1}, {2024, 3, 31}};
 };
 
 TEST_F(SeriesTest, EachLineGraphTakesItsEntriesInRange) {
@@ -105,10 +105,10 @@ TEST_F(SeriesTest, TheDeficitIsTheLowestNegativeBalanceInRange) {
 }
 
 TEST_F(SeriesTest, RangeEndsAreIncludedAndAnEmptyRangeGivesNoPoints) {
-    DateRange oneDay{{31, 3, 2024}, {31, 3, 2024}};
+    DateRange oneDay{{2024, 3, 31}, {2024, 3, 31}};
     EXPECT_EQ(Points(BuildSeries(BalanceGraph, entries, 0, oneDay)),
               (std::vector<Point>{{"3/31/2024", -31288}}));
-    DateRange backwards{{31, 3, 2024}, {1, 3, 2024}};
+    DateRange backwards{{2024, 3, 31}, {2024, 3, 1}};
     EXPECT_TRUE(BuildSeries(BalanceGraph, entries, 0, backwards).points.empty());
     DateRange nothing; // an empty account's fields
     EXPECT_TRUE(BuildSeries(BalanceGraph, entries, 0, nothing).points.empty());
@@ -142,7 +142,7 @@ TEST_F(SeriesTest, DebitAndCreditSlicesByTypeInFirstOrder) {
     // The deposit of 0.00 is not taken.
     EXPECT_EQ(Slices(BuildPie(CreditsPie, entries, march)),
               (std::vector<Slice>{{Interest, "Interest", 12}, {OtherIncrease, "Refund", 700}}));
-    DateRange april{{1, 4, 2024}, {30, 4, 2024}};
+    DateRange april{{2024, 4, 1}, {2024, 4, 30}};
     EXPECT_TRUE(BuildPie(DebitsPie, entries, april).empty());
 }
 
@@ -156,7 +156,7 @@ std::vector<Entry> Checks(const std::vector<std::pair<std::string, int>>& payees
 }
 
 TEST(PayeePie, Table) {
-    DateRange may{{1, 5, 2024}, {31, 5, 2024}};
+    DateRange may{{2024, 5, 1}, {2024, 5, 31}};
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, int>> checks;
@@ -209,15 +209,14 @@ TEST(SeriesDates, FieldsReadAsNumbersTheWayEveryOtherDateIs) {
         b.day = text;
         b.year = text;
         const int expected = ParseInt(b.year.view());
-        EXPECT_EQ(DateOf(b),
-                  (GraphDate{ParseInt(b.day.view()), ParseInt(b.month.view()), expected}))
+        EXPECT_EQ(DateOf(b), (Date{expected, ParseInt(b.month.view()), ParseInt(b.day.view())}))
             << "\"" << text << "\"";
         Entry e;
         e.month = text;
         e.day = text;
         e.year = text;
-        EXPECT_EQ(DateOf(e), (GraphDate{ParseInt(e.day.view()), ParseInt(e.month.view()),
-                                        ParseInt(e.year.view())}))
+        EXPECT_EQ(DateOf(e),
+                  (Date{ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())}))
             << "\"" << text << "\"";
     }
 }

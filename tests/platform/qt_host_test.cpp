@@ -134,9 +134,9 @@ TEST(QtHost, HelpOpensTheTopicPageAndQuitCloses) {
 TEST(QtHost, TodayIsTheClockDate) {
     App();
     QtHost host;
-    CalendarDate today = host.today();
+    Date today = host.today();
     QDate now = QDate::currentDate();
-    EXPECT_EQ(today, (CalendarDate{now.year(), now.month(), now.day()}));
+    EXPECT_EQ(today, (Date{now.year(), now.month(), now.day()}));
 }
 
 // The open dialog gives the file system's bytes of what was chosen, whatever its characters.

@@ -92,7 +92,7 @@ TEST_F(ReconcileStartDialogTest, ReturnAcceptsTheStatement) {
     QTest::keyClicks(balance, "-1,234.56"); // replaces the selected proposal
     QTest::keyClick(balance, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(form.date(), (StatementDate{2026, 11, 30}));
+    EXPECT_EQ(form.date(), (Date{2026, 11, 30}));
     EXPECT_EQ(form.balance(), -123456);
 }
 

@@ -158,7 +158,7 @@ struct AcceptCase {
     const char* message; // nullptr: accepted
     const char* caption;
     int focus;
-    StatementDate date;
+    Date date;
     Cents cents;
 };
 

@@ -78,7 +78,7 @@ TEST(AddRemindersForm, ChecksInOrderWithTheirMessages) {
 TEST(AddRemindersForm, AcceptedRemindersGoToTheFrontWithTheirNextDates) {
     struct Row {
         Typed typed;
-        CalendarDate today;
+        Date today;
         Reminders added;
     };
     const std::vector<Row> rows = {

@@ -41,9 +41,9 @@ TEST(ReminderDates, ClampDayCutsToTheLengthOfTheMonth) {
 
 TEST(ReminderDates, NextDatesOfANewReminder) {
     struct Row {
-        CalendarDate today;
+        Date today;
         int remindDay, dueDay;
-        CalendarDate remind, due;
+        Date remind, due;
     };
     const std::vector<Row> rows = {
         // Before the reminder day: this month; the payment after it in the same month.
@@ -80,7 +80,7 @@ TEST(ReminderDates, MakeReminderStoresTheDatesAsText) {
 TEST(ReminderDates, DueTestUsesTheClampedReminderDay) {
     struct Row {
         Reminders r;
-        CalendarDate today;
+        Date today;
         bool due;
     };
     const std::vector<Row> rows = {
@@ -132,7 +132,7 @@ TEST(ReminderDates, AReminderForThe31stFollowsTheMonthLengths) {
     }
     EXPECT_EQ(shown, (std::vector<int>{29, 31, 30, 31}));
     Reminders common = MakeReminders("2", "31", "2026", "2", "31", "2026", ".", "Card");
-    EXPECT_EQ(DueDate(common), (CalendarDate{2026, 2, 28}));
+    EXPECT_EQ(DueDate(common), (Date{2026, 2, 28}));
 }
 
 TEST(ReminderDates, DisplayLines) {
@@ -142,7 +142,7 @@ TEST(ReminderDates, DisplayLines) {
     const Reminders card = MakeReminders("1", "31", "2100", "2", "31", "2100", "12.00", "Card");
     struct Row {
         Reminders r;
-        CalendarDate today;
+        Date today;
         bool withReminderDate;
         std::string line;
     };

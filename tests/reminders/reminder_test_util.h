@@ -34,7 +34,7 @@ inline void PrintTo(const Reminders& r, std::ostream* os) {
         << r.amount.view() << "] [" << r.description.view() << "]}";
 }
 
-inline void PrintTo(const CalendarDate& d, std::ostream* os) {
+inline void PrintTo(const Date& d, std::ostream* os) {
     *os << d.year << '-' << d.month << '-' << d.day;
 }
 

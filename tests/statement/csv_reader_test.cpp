@@ -82,7 +82,7 @@ TEST(CsvReader, ReadsAUsBankWithTheGuessedMapping) {
     EXPECT_EQ(lines[0].sourceLine, 2);
     EXPECT_EQ(lines[1].checkNumber, "1043");
     EXPECT_EQ(lines[2].amount, 123456);
-    EXPECT_EQ(lines[2].date, (StatementDate{2024, 3, 15}));
+    EXPECT_EQ(lines[2].date, (Date{2024, 3, 15}));
 }
 
 TEST(CsvReader, ReadsAGermanBankWithPreambleSemicolonsDecimalCommasAnd1252) {
@@ -105,7 +105,7 @@ TEST(CsvReader, ReadsAGermanBankWithPreambleSemicolonsDecimalCommasAnd1252) {
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& lines = r.statement.accounts.at(0).lines;
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].date, (StatementDate{2024, 3, 4}));
+    EXPECT_EQ(lines[0].date, (Date{2024, 3, 4}));
     EXPECT_EQ(lines[0].amount, -320);
     EXPECT_EQ(lines[0].payee, "B\xE4"
                               "ckerei M\xFC"
@@ -168,7 +168,7 @@ TEST(CsvReader, AmbiguousDatesAreNotGuessed) {
     EXPECT_EQ(asked.dateOrders.example, "03/04/2024");
     const StatementReadResult read = ReadCsv(bytes, guess.mapping, DateOrder::DayFirst);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(read.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
 }
 
 TEST(CsvReader, TakesTheSignFromADirectionColumn) {

@@ -22,7 +22,7 @@ TEST(OfxReader, ReadsSgmlWithTheWholeBodyOnOneLine) {
     EXPECT_FALSE(a.creditCard);
     ASSERT_EQ(a.lines.size(), 3u);
     // A 23:00 EST card payment stays on its day.
-    EXPECT_EQ(a.lines[0].date, (StatementDate{2024, 3, 1}));
+    EXPECT_EQ(a.lines[0].date, (Date{2024, 3, 1}));
     EXPECT_EQ(a.lines[0].amount, -2900);
     EXPECT_EQ(a.lines[0].kind, "POS");
     EXPECT_EQ(a.lines[0].fitId, "A1");
@@ -36,7 +36,7 @@ TEST(OfxReader, ReadsSgmlWithTheWholeBodyOnOneLine) {
     }
     EXPECT_TRUE(a.hasLedgerBalance);
     EXPECT_EQ(a.ledgerBalance, 120179);
-    EXPECT_EQ(a.ledgerDate, (StatementDate{2024, 3, 5}));
+    EXPECT_EQ(a.ledgerDate, (Date{2024, 3, 5}));
 }
 
 TEST(OfxReader, ReadsSgmlLinesWithUnclosedTagsCommentsEntitiesAndCharset1252) {
@@ -82,7 +82,7 @@ TEST(OfxReader, ReadsSgmlLinesWithUnclosedTagsCommentsEntitiesAndCharset1252) {
 
     EXPECT_TRUE(a.hasLedgerBalance);
     EXPECT_EQ(a.ledgerBalance, 123456);
-    EXPECT_EQ(a.ledgerDate, (StatementDate{2024, 3, 31}));
+    EXPECT_EQ(a.ledgerDate, (Date{2024, 3, 31}));
 }
 
 TEST(OfxReader, ReadsXmlWithItsPrologEncodingAndCdata) {
@@ -150,7 +150,7 @@ TEST(OfxReader, TakesWhatBanksGetWrongWithoutGuessing) {
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& lines = r.statement.accounts.at(0).lines;
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].date, (StatementDate{2024, 1, 5}));
+    EXPECT_EQ(lines[0].date, (Date{2024, 1, 5}));
     EXPECT_EQ(lines[0].error, "");
     EXPECT_EQ(lines[1].payee, "&");
     EXPECT_EQ(lines[2].error, "no amount (TRNAMT)");

@@ -21,22 +21,22 @@ TEST(QifReader, ReadsUsDatesApostrophesSplitsAndALastRecordWithoutCaret) {
     ASSERT_EQ(a.lines.size(), 5u);
 
     EXPECT_EQ(a.lines[0].sourceLine, 2);
-    EXPECT_EQ(a.lines[0].date, (StatementDate{2024, 3, 1}));
+    EXPECT_EQ(a.lines[0].date, (Date{2024, 3, 1}));
     EXPECT_EQ(a.lines[0].amount, -2900);
     EXPECT_EQ(a.lines[0].checkNumber, "1043");
     EXPECT_EQ(a.lines[0].payee, "Coffee Shop");
     EXPECT_EQ(a.lines[0].memo, "Morning");
     EXPECT_EQ(a.lines[0].fitId, "");
 
-    EXPECT_EQ(a.lines[1].date, (StatementDate{2024, 3, 2}));
+    EXPECT_EQ(a.lines[1].date, (Date{2024, 3, 2}));
     EXPECT_EQ(a.lines[1].amount, 123456);
 
     // The total counts, not the splits.
     EXPECT_EQ(a.lines[2].amount, -15000);
-    EXPECT_EQ(a.lines[2].date, (StatementDate{2024, 3, 13}));
+    EXPECT_EQ(a.lines[2].date, (Date{2024, 3, 13}));
 
     // U stands in for a missing T; Quicken's ATM in the number field.
-    EXPECT_EQ(a.lines[3].date, (StatementDate{1999, 12, 31}));
+    EXPECT_EQ(a.lines[3].date, (Date{1999, 12, 31}));
     EXPECT_EQ(a.lines[3].amount, -750);
     EXPECT_EQ(a.lines[3].kind, "ATM");
 
@@ -76,12 +76,12 @@ TEST(QifReader, FindsDayFirstDatesAndDecimalCommas) {
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& lines = r.statement.accounts.at(0).lines;
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].date, (StatementDate{2024, 3, 1}));
+    EXPECT_EQ(lines[0].date, (Date{2024, 3, 1}));
     EXPECT_EQ(lines[0].amount, -1250);
     EXPECT_EQ(lines[0].payee, "B\xE4"
                               "ckerei");
     EXPECT_EQ(lines[1].amount, 150000);
-    EXPECT_EQ(lines[2].date, (StatementDate{2024, 3, 31}));
+    EXPECT_EQ(lines[2].date, (Date{2024, 3, 31}));
 }
 
 TEST(QifReader, AsksForTheOrderOfAmbiguousDatesAndReadsWithTheAnswer) {
@@ -95,14 +95,14 @@ TEST(QifReader, AsksForTheOrderOfAmbiguousDatesAndReadsWithTheAnswer) {
 
     const StatementReadResult dayFirst = ReadQif(bytes, DateOrder::DayFirst);
     ASSERT_TRUE(dayFirst.ok());
-    EXPECT_EQ(dayFirst.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(dayFirst.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
     const StatementReadResult monthFirst = ReadQif(bytes, DateOrder::MonthFirst);
-    EXPECT_EQ(monthFirst.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 3, 4}));
+    EXPECT_EQ(monthFirst.statement.accounts.at(0).lines.at(0).date, (Date{2024, 3, 4}));
 
     // A file that states its order is read in it.
     const StatementReadResult stated = ReadQif("!Option:DMY\n" + bytes, DateOrder::Unknown);
     ASSERT_TRUE(stated.ok());
-    EXPECT_EQ(stated.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(stated.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
 }
 
 TEST(QifReader, MarksLinesItCannotReadAndRefusesFilesWithoutTransactions) {

@@ -16,7 +16,7 @@ constexpr DateOrderSet Y = DateOrderBit(DateOrder::YearFirst);
 TEST(StatementDates, OfxTakesTheFirstEightDigitsWithoutTimeZoneArithmetic) {
     struct Row {
         const char* text;
-        StatementDate date;
+        Date date;
         const char* error;
     };
     const Row rows[] = {
@@ -40,7 +40,7 @@ TEST(StatementDates, OfxTakesTheFirstEightDigitsWithoutTimeZoneArithmetic) {
         {"99991231", {}, "no such date"},
     };
     for (const Row& row : rows) {
-        StatementDate date;
+        Date date;
         std::string error;
         const bool ok = ReadOfxDate(row.text, date, error);
         EXPECT_EQ(ok, std::string(row.error).empty()) << row.text;
@@ -54,8 +54,8 @@ TEST(StatementDates, OfxTakesTheFirstEightDigitsWithoutTimeZoneArithmetic) {
 struct OrderRow {
     const char* text;
     DateOrderSet orders;
-    DateOrder readIn;   // the order to read it in
-    StatementDate date; // what that gives
+    DateOrder readIn; // the order to read it in
+    Date date;        // what that gives
 };
 
 const OrderRow kOrderRows[] = {
@@ -105,7 +105,7 @@ const OrderRow kOrderRows[] = {
 TEST(StatementDates, SaysWhichOrdersReadEachFormAndReadsIt) {
     for (const OrderRow& row : kOrderRows) {
         EXPECT_EQ(DateOrdersOf(row.text), row.orders) << row.text;
-        StatementDate date;
+        Date date;
         std::string error;
         EXPECT_TRUE(ReadStatementDate(row.text, row.readIn, date, error)) << row.text << error;
         EXPECT_EQ(date, row.date) << row.text;
@@ -140,7 +140,7 @@ TEST(StatementDates, RefusesWhatIsNoDate) {
     };
     for (const char* text : texts) {
         EXPECT_EQ(DateOrdersOf(text), 0u) << text;
-        StatementDate date;
+        Date date;
         std::string error;
         EXPECT_FALSE(ReadStatementDate(text, DateOrder::Unknown, date, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -148,14 +148,14 @@ TEST(StatementDates, RefusesWhatIsNoDate) {
 }
 
 TEST(StatementDates, AnUnknownOrderReadsOnlyWhatOneOrderReads) {
-    StatementDate date;
+    Date date;
     std::string error;
     EXPECT_FALSE(ReadStatementDate("03/04/2024", DateOrder::Unknown, date, error));
     EXPECT_EQ(error, "day or month first?");
     EXPECT_TRUE(ReadStatementDate("13/04/2024", DateOrder::Unknown, date, error));
-    EXPECT_EQ(date, (StatementDate{2024, 4, 13}));
+    EXPECT_EQ(date, (Date{2024, 4, 13}));
     EXPECT_TRUE(ReadStatementDate("04/04/2024", DateOrder::Unknown, date, error));
-    EXPECT_EQ(date, (StatementDate{2024, 4, 4}));
+    EXPECT_EQ(date, (Date{2024, 4, 4}));
     // An order that does not fit the date is an error, not a silent other reading.
     EXPECT_FALSE(ReadStatementDate("13/04/2024", DateOrder::MonthFirst, date, error));
     EXPECT_EQ(error, "no such date");

@@ -81,7 +81,7 @@ TEST_F(LoadFixture, AsksTheDateOrderWithAnExample) {
     host.choiceAnswers.push_back(1);
     const std::optional<Statement> s = load(path);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(s->accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "Is 03/04/2024 the 4th of March (month first) or the 3rd of April (day first)?");
@@ -145,7 +145,7 @@ TEST_F(LoadFixture, RemembersTheAnsweredDateOrderWithTheColumns) {
     host.choiceAnswers.push_back(0);
     std::optional<Statement> s = load(path);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->accounts.at(0).lines.at(0).date, (StatementDate{2024, 3, 4}));
+    EXPECT_EQ(s->accounts.at(0).lines.at(0).date, (Date{2024, 3, 4}));
     EXPECT_EQ(ui.csvStarts.size(), 1u);
     s = load(path); // neither the step nor the question again
     ASSERT_TRUE(s);
@@ -171,7 +171,7 @@ TEST_F(LoadFixture, TheCommandLineNamesTheOptionToPass) {
     ASSERT_TRUE(DateOrderFromOption("day-first", options.dateOrder));
     r = LoadStatementWithoutAsking(dir.file("a.qif"), folder(), options);
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
 
     options = {};
     const std::string qfx = put("s.qfx", StatementFixture("bank_and_card.qfx"));
@@ -209,7 +209,7 @@ TEST_F(LoadFixture, TheCommandLineNamesTheOptionToPass) {
     ASSERT_TRUE(load(csv));
     r = LoadStatementWithoutAsking(csv, folder(), options);
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 3, 4}));
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 3, 4}));
     options.profileName.clear(); // found by its header too
     EXPECT_EQ(LoadStatementWithoutAsking(csv, folder(), options).error, "");
 

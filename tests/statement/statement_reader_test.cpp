@@ -99,7 +99,7 @@ TEST(StatementReader, SaysWhatItNeedsToKnowAndReadsOnceTold) {
     options.dateOrder = DateOrder::DayFirst;
     r = ReadStatement(qif, options);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 4, 3}));
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
 
     // A CSV file whose guess is not sure: the mapping step; with a mapping, the dates.
     const std::string csv = StatementFixture("ambiguous.csv");
@@ -114,7 +114,7 @@ TEST(StatementReader, SaysWhatItNeedsToKnowAndReadsOnceTold) {
     options.dateOrder = DateOrder::MonthFirst;
     r = ReadStatement(csv, options);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (StatementDate{2024, 3, 4}));
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 3, 4}));
 }
 
 TEST(StatementReader, ReadsOnlyRegularFilesOfAStatementsSize) {

@@ -35,7 +35,7 @@ public:
 
     std::vector<int> helpTopics; // -1 for the contents
     int helpQuits = 0;
-    CalendarDate date{2026, 12, 12};
+    Date date{2026, 12, 12};
 
     std::map<std::string, std::string> clipboard;
     bool clipboardRefuses = false;
@@ -54,7 +54,7 @@ public:
     void help(int topic) override { helpTopics.push_back(topic); }
     void helpContents() override { helpTopics.push_back(-1); }
     void helpQuit() override { ++helpQuits; }
-    CalendarDate today() override { return date; }
+    Date today() override { return date; }
     bool setClipboard(const std::vector<ClipItem>& items) override;
     bool clipboardHas(const std::string& format) override { return clipboard.count(format) > 0; }
     std::optional<std::string> clipboardData(const std::string& format) override;
