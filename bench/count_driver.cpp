@@ -10,7 +10,7 @@
 // that only counts). Setting up happens outside Measured.
 #include "account/account_state.h"
 #include "account/register_layout.h"
-#include "account/register_tracker.h"
+#include "account/register_table.h"
 #include "counting_canvas.h"
 #include "model/account_file.h"
 #include "model/money.h"
@@ -53,18 +53,12 @@ __attribute__((noinline)) std::size_t MeasuredReadAndSort(const std::string& pat
 __attribute__((noinline)) void MeasuredSort(DLL<Entry>& entries, int mode) {
     SortTheEntries(entries, mode);
 }
-// A sort followed by a walk that reads every entry (what a refresh does), once as a second walk
-// and once as the sort's visitor.
+// A sort followed by a walk that reads every entry (what a refresh does).
 __attribute__((noinline)) Cents MeasuredSortThenWalk(DLL<Entry>& entries, int mode) {
     SortTheEntries(entries, mode);
     Cents sum = 0;
     for (const Entry& e : entries)
         sum = AddCents(sum, EntryEffect(e));
-    return sum;
-}
-__attribute__((noinline)) Cents MeasuredSortVisiting(DLL<Entry>& entries, int mode) {
-    Cents sum = 0;
-    SortTheEntries(entries, mode, [&](const Entry& e) { sum = AddCents(sum, EntryEffect(e)); });
     return sum;
 }
 
@@ -88,13 +82,13 @@ __attribute__((noinline)) std::size_t MeasuredOpen(const std::string& path, Acco
     bench::SilentHost host;
     std::string password;
     int hasPassword = 0;
-    OpeningLayout layout(canvas);
     ReadAccountChronologically(host, path, state.entries, state.startingBalance, password,
-                               hasPassword, nullptr, &layout);
-    RegisterTracker tracker;
+                               hasPassword, nullptr);
+    RegisterTable table;
+    table.update(canvas, state.entries, state.sortMode, state.startingBalance);
     ColumnWidths widths{};
-    const RegisterSummary summary =
-        RefreshRegisterFrom(*layout.walk(), canvas, widths, 8, state, tracker);
+    const RegisterSummary& summary = table.summary();
+    ApplyWidths(canvas, widths, 8, summary);
     RegisterGeometry g;
     g.width = 900;
     g.height = 41 * 16;
@@ -103,9 +97,7 @@ __attribute__((noinline)) std::size_t MeasuredOpen(const std::string& path, Acco
     g.display.clearedAndUncleared = true;
     g.widths = widths;
     DrawHeadings(canvas, g, HeadingStyle{});
-    RunningBalances balances{state.startingBalance, state.startingBalance};
-    RowAnchors anchors;
-    DrawRows(canvas, g, state.entries, balances, &anchors);
+    DrawRows(canvas, g, table);
     return static_cast<std::size_t>(canvas.calls) + StatusTexts(state.sortMode, summary)[0].size();
 }
 
@@ -137,7 +129,7 @@ int main(int argc, char** argv) {
     const auto n = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     DLL<Entry> entries;
     bench::MakeSyntheticAccount(entries, n);
-    for (const char* kind : {"sort-", "sortwalk-", "sortvisit-"}) {
+    for (const char* kind : {"sort-", "sortwalk-"}) {
         if (!operation.starts_with(kind))
             continue;
         const int mode = ModeNamed(operation.c_str() + std::strlen(kind));
@@ -146,8 +138,6 @@ int main(int argc, char** argv) {
         SortTheEntries(entries, mode == SortChronological ? SortByComments : SortChronological);
         if (operation.starts_with("sortwalk-"))
             std::printf("%lld\n", static_cast<long long>(MeasuredSortThenWalk(entries, mode)));
-        else if (operation.starts_with("sortvisit-"))
-            std::printf("%lld\n", static_cast<long long>(MeasuredSortVisiting(entries, mode)));
         else
             MeasuredSort(entries, mode);
         return 0;

@@ -5,7 +5,7 @@
 #include "account/account_state.h"
 #include "account/editing.h"
 #include "account/register_layout.h"
-#include "account/register_tracker.h"
+#include "account/register_table.h"
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "platform/host.h"
@@ -65,23 +65,15 @@ struct Screen {
     DisplayChoice display;
     Screen() { display.clearedAndUncleared = true; }
 
-    RegisterTracker tracker;
-    RowAnchors anchors;
-    int walks = 0;
+    RegisterTable table;
 
-    // What a layout refresh does (widths, scroll range, status texts; after an edit from the
-    // changed entries when that can be proved right) and, when asked, the paint that follows
-    // it (the window's anchors, so a paint far down the list need not walk from the first).
-    void refreshAndPaint(AccountState& state, bool paint = true,
-                         LayoutRefresh how = LayoutRefresh::Whole,
-                         RegisterAccumulator* walked = nullptr) {
-        if (how != LayoutRefresh::Unchanged)
-            anchors.clear();
-        RegisterSummary summary =
-            walked ? RefreshRegisterFrom(*walked, canvas, widths, 8, state, tracker)
-                   : RefreshRegister(canvas, widths, 8, state, tracker, how, [this] { ++walks; });
+    // What a layout refresh does (the table brought up to date, widths, scroll range, status
+    // texts) and, when asked, the paint that follows it.
+    void refreshAndPaint(AccountState& state, bool paint = true) {
+        table.update(canvas, state.entries, state.sortMode, state.startingBalance);
+        ApplyWidths(canvas, widths, 8, table.summary());
         benchmark::DoNotOptimize(ExcessOf(widths, 900, display));
-        benchmark::DoNotOptimize(StatusTexts(state.sortMode, summary));
+        benchmark::DoNotOptimize(StatusTexts(state.sortMode, table.summary()));
         if (!paint)
             return;
         RegisterGeometry g;
@@ -94,19 +86,18 @@ struct Screen {
         g.widths = widths;
         g.vPixelOffset = state.vPixelOffset;
         DrawHeadings(canvas, g, HeadingStyle{});
-        RunningBalances balances{state.startingBalance, state.startingBalance};
-        DrawRows(canvas, g, state.entries, balances, &anchors);
+        DrawRows(canvas, g, table);
     }
 };
 
-void ReadInto(AccountState& state, const std::string& path, OpeningVisitor* visitor = nullptr) {
+void ReadInto(AccountState& state, const std::string& path) {
     SilentHost host;
     std::string password;
     int hasPassword = 0;
     // What opening an account does: the entries in chronological order, sorted when the file
     // is not.
     if (!ReadAccountChronologically(host, path, state.entries, state.startingBalance, password,
-                                    hasPassword, nullptr, visitor))
+                                    hasPassword, nullptr))
         std::abort();
 }
 
@@ -127,10 +118,8 @@ void BM_Open(benchmark::State& st) {
     Screen screen;
     for (auto _ : st) {
         auto state = std::make_unique<AccountState>();
-        // As the window opens an account: widths and status added up while the entries are read.
-        OpeningLayout layout(screen.canvas);
-        ReadInto(*state, path, &layout);
-        screen.refreshAndPaint(*state, true, LayoutRefresh::Whole, layout.walk());
+        ReadInto(*state, path);
+        screen.refreshAndPaint(*state);
         st.PauseTiming();
         state.reset();
         st.ResumeTiming();
@@ -174,14 +163,8 @@ void BM_Resort(benchmark::State& st) {
         st.PauseTiming();
         SortAccount(state, from);
         st.ResumeTiming();
-        // As the window does it: the summary added up while the sort links the entries in.
-        RegisterAccumulator walk(screen.canvas, mode, state.startingBalance,
-                                 screen.tracker.cellsKnown(screen.widths, 8, state));
-        auto add = [&walk](const Entry& e) { walk.add(e); };
-        SortAccount(state, mode, EntryVisitor(add));
-        RefreshRegisterFrom(walk, screen.canvas, screen.widths, 8, state, screen.tracker);
-        benchmark::DoNotOptimize(ExcessOf(screen.widths, 900, screen.display));
-        benchmark::DoNotOptimize(StatusTexts(state.sortMode, screen.tracker.summary()));
+        SortAccount(state, mode);
+        screen.refreshAndPaint(state, false);
     }
     SortAccount(state, SortChronological);
 }
@@ -189,8 +172,6 @@ void BM_Resort(benchmark::State& st) {
 // The register scrolled to its last rows, laid out and painted once, as an open window is.
 void ShowEnd(AccountState& state, Screen& screen) {
     state.vPixelOffset = screen.canvas.fontHeight() * std::max(0, state.entries.count() - kRows);
-    state.changes.clear();
-    state.changes.sorted = true;
     screen.refreshAndPaint(state);
 }
 
@@ -214,7 +195,7 @@ void BM_AddOneEntry(benchmark::State& st) {
     };
     for (auto _ : st) {
         AddEntries(state, run);
-        screen.refreshAndPaint(state, true, LayoutRefresh::FromChanges);
+        screen.refreshAndPaint(state);
         st.PauseTiming();
         std::int32_t p = 0, found = 0;
         state.entries.forEach([&](const Entry& e) {
@@ -223,13 +204,9 @@ void BM_AddOneEntry(benchmark::State& st) {
                 found = p;
         });
         state.entries.Remove(found); // back to the account as it was
-        state.changes.clear();
-        state.changes.described = true;
-        state.changes.removed.push_back(typed);
-        screen.refreshAndPaint(state, false, LayoutRefresh::FromChanges);
+        screen.refreshAndPaint(state, false);
         st.ResumeTiming();
     }
-    st.counters["walks"] = screen.walks;
 }
 
 // Toggle Cleared on one entry, then the refresh the window does after it and the paint of
@@ -240,9 +217,8 @@ void BM_ToggleOneEntry(benchmark::State& st) {
     ShowEnd(state, screen);
     for (auto _ : st) {
         ToggleClearedStatus(state, state.entries.count() / 2);
-        screen.refreshAndPaint(state, true, LayoutRefresh::FromChanges);
+        screen.refreshAndPaint(state);
     }
-    st.counters["walks"] = screen.walks - 1;
 }
 
 // A repaint of the last rows with nothing changed (scrolling, another window uncovering it).
@@ -251,7 +227,7 @@ void BM_PaintAtEnd(benchmark::State& st) {
     Screen screen;
     ShowEnd(state, screen);
     for (auto _ : st)
-        screen.refreshAndPaint(state, true, LayoutRefresh::Unchanged);
+        screen.refreshAndPaint(state);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

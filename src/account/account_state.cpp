@@ -93,7 +93,7 @@ void ReadImportMemory(AccountState& state, Host& host) {
 
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt, OpeningVisitor* visitor) {
+                        const PasswordPrompt& prompt) {
     state.path = request.openExisting ? request.path.view() : std::string_view();
     state.fileName = request.title.view();
     state.password = "";
@@ -124,7 +124,7 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
         int protectedFlag = 0;
         Cents balance = 0;
         if (ReadAccountChronologically(host, state.path.str(), state.entries, balance, password,
-                                       protectedFlag, prompt, visitor)) {
+                                       protectedFlag, prompt)) {
             state.startingBalance = balance;
             state.password = password;
             state.passwordProtected = protectedFlag;
@@ -294,10 +294,6 @@ template <typename Sort> void SortedKeepingSelection(AccountState& state, int mo
 
 void SortAccount(AccountState& state, int mode) {
     SortedKeepingSelection(state, mode, [&] { SortTheEntries(state.entries, mode); });
-}
-
-void SortAccount(AccountState& state, int mode, EntryVisitor visit) {
-    SortedKeepingSelection(state, mode, [&] { SortTheEntries(state.entries, mode, visit); });
 }
 
 } // namespace corvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "account/account_guard.h"
-#include "account/entry_changes.h"
 #include "model/account_file.h"
 #include "model/dll.h"
 #include "model/entry.h"
@@ -53,7 +52,6 @@ struct AccountState {
     FixedText<261> path;
     FixedText<513> fileName;
     AccountGuard guard;   // the lock and what the file looked like when last read or saved
-    EntryChanges changes; // what the last editing command did, for the register to catch up
     AccountSideFile side; // imported statement lines and reconciles, kept beside the file
     // The one level of undo holds one change: a deletion in undoList, a statement import in
     // importUndo or a reconcile's ticks in reconcileUndo; whatever makes one clears the others.
@@ -77,11 +75,10 @@ enum class OpenOutcome { Created, Opened, Failed, Cancelled };
 // recent-file entry removed when it came from there; the state is then left empty and
 // untitled. A file read or created is entered in the recent files. The account's lock is
 // taken first; Cancelled when another copy holds it and the user chose not to open it (or, for
-// a new account, was told to choose another name). visitor sees the entries read, in their
-// final order (see ReadAccountChronologically).
+// a new account, was told to choose another name).
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
+                        const PasswordPrompt& prompt);
 
 // File > Save: 1 when written (the account is then unmodified), 0 after "Could not write
 // file %s", and 0 when the window is read-only or the file changed on disk and the user kept
@@ -107,8 +104,6 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
 // Sort By: orders the entries and keeps the mode; selected flags travel with their entries and
 // the selection's positions are rebuilt to match, in the order they were selected.
 void SortAccount(AccountState& state, int mode);
-// The same, calling visit on every entry in the new order as the sort links it in.
-void SortAccount(AccountState& state, int mode, EntryVisitor visit);
 
 // Keeping the selection through anything that moves entries: MarkSelection tags every selected
 // entry with its place in the selection (its selected field becomes 2 or more; 1 still means

@@ -104,13 +104,7 @@ AccountWindow::AccountWindow(FrameContext& frame, QWidget* parent)
 
     QFontMetrics metrics(m_view->font());
     m_rowHeight = std::max(1, metrics.height());
-    {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        painter.setFont(m_view->font());
-        QtCanvas canvas(painter);
-        m_charWidth = std::max(1, canvas.widestChar());
-    }
+    m_charWidth = std::max(1, measuringCanvas().widestChar());
     m_edgeTimer.setInterval(40);
     connect(&m_edgeTimer, &QTimer::timeout, this, &AccountWindow::edgeScroll);
     resize(640, 360);
@@ -132,12 +126,6 @@ bool AccountWindow::create() {
                                        size >= kProgressFileBytes);
     };
     startBusy();
-    // The widths and status numbers are added up as the entries are read (or sorted).
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter painter(&probe);
-    painter.setFont(m_view->font());
-    QtCanvas canvas(painter);
-    OpeningLayout layout(canvas);
     const PasswordPrompt prompt = [&](const std::string& stored) {
         busy.reset();
         int typed = RunPasswordPrompt(this, m_frame.host(), stored);
@@ -146,14 +134,13 @@ bool AccountWindow::create() {
         return typed;
     };
     OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
-                                      program.recentFiles, prompt, &layout);
+                                      program.recentFiles, prompt);
     // Changes kept when the program was last ended from outside: offered before the register
     // is laid out, as they replace what was read.
-    bool recovered = false;
     if (outcome == OpenOutcome::Opened && !m_state.guard.readOnly &&
         !RecoveryFilesOf(m_state.path.str()).empty()) {
         busy.reset();
-        recovered = OfferRecovery(m_state, m_frame.host(), prompt);
+        OfferRecovery(m_state, m_frame.host(), prompt);
     }
     if (outcome == OpenOutcome::Failed)
         busy.reset();
@@ -171,8 +158,7 @@ bool AccountWindow::create() {
     m_cursor.setCurrent(1, m_state.entries.count());
     if (busy)
         busy->progress(2, 3); // read, sorted and measured; the window is left
-    m_state.changes.sorted = true;
-    refreshLayout(true, LayoutRefresh::Whole, recovered ? nullptr : layout.walk());
+    refreshLayout();
     scrollVertically(ScrollRequest::ToStart);
     scrollHorizontally(ScrollRequest::ToStart);
     return true;
@@ -211,11 +197,7 @@ void AccountWindow::checkSortMode() {
 }
 
 void AccountWindow::writeStatus() {
-    // The numbers the last refresh left, while nothing has changed since.
-    if (m_tracker.valid() && m_tracker.summary().count == m_state.entries.count())
-        writeStatusParts(StatusTexts(m_state.sortMode, m_tracker.summary()));
-    else
-        writeStatusParts(StatusTexts(m_state.sortMode, m_state.entries, m_state.startingBalance));
+    writeStatusParts(StatusTexts(m_state.sortMode, registerTable().summary()));
 }
 
 void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
@@ -277,23 +259,28 @@ HeadingStyle AccountWindow::headingStyle() const {
     return style;
 }
 
-RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how,
-                                             RegisterAccumulator* walked) {
+Canvas& AccountWindow::measuringCanvas() {
+    if (!m_measuring || m_measuring->font != m_view->font()) {
+        m_measuring.reset();
+        m_measuring = std::make_unique<MeasuringCanvas>();
+        m_measuring->font = m_view->font();
+        m_measuring->painter.setFont(m_measuring->font);
+    }
+    return m_measuring->canvas;
+}
+
+const RegisterTable& AccountWindow::registerTable() {
+    measureIfStale();
+    return m_table;
+}
+
+RegisterSummary AccountWindow::refreshLayout(bool withStatus, bool contents) {
     Program& program = m_frame.program();
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter painter(&probe);
-    painter.setFont(m_view->font());
-    QtCanvas canvas(painter);
-    if (how != LayoutRefresh::Unchanged)
-        m_anchors.clear();
-    // An edit widens the columns from the entries it changed; every entry is walked only when
-    // that cannot be proved right.
-    std::unique_ptr<BusyIndicator> busy;
-    const RegisterSummary summary =
-        walked ? RefreshRegisterFrom(*walked, canvas, program.registerWidths, m_charWidth, m_state,
-                                     m_tracker)
-               : RefreshRegister(canvas, program.registerWidths, m_charWidth, m_state, m_tracker,
-                                 how, [&] { busy = busyIfLarge(); });
+    // A pass over a million entries takes a few hundredths of a second: no busy pointer.
+    Canvas& canvas = measuringCanvas();
+    m_table.update(canvas, m_state.entries, m_state.sortMode, m_state.startingBalance);
+    const RegisterSummary& summary = m_table.summary();
+    ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
     m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
                              MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
@@ -301,7 +288,7 @@ RegisterSummary AccountWindow::refreshLayout(bool withStatus, LayoutRefresh how,
     if (withStatus)
         writeStatusParts(StatusTexts(m_state.sortMode, summary));
     m_view->update();
-    if (how != LayoutRefresh::Unchanged)
+    if (contents)
         contentsChanged();
     return summary;
 }
@@ -341,7 +328,7 @@ void AccountWindow::resizeEvent(QResizeEvent* event) {
         return;
     if (MaxVerticalPosition(m_state.entries.count(), m_view->height(), m_rowHeight) < 1)
         scrollVertically(ScrollRequest::ToStart);
-    refreshLayout(false, LayoutRefresh::Unchanged);
+    refreshLayout(false, false);
     keepScrollInRange();
 }
 
@@ -383,12 +370,14 @@ void AccountWindow::wheelTurned(QPoint angleDelta, bool sideways) {
 }
 
 void AccountWindow::measureIfStale() {
-    // An empty account's measuring resets the shared widths; it has no text that could run
-    // over, and measuring it here would undo the other windows' widths at every paint.
-    if (!m_created || m_state.entries.count() == 0 ||
-        m_frame.program().registerWidths == m_measuredWidths)
+    // After a change to the entries the table is made again. Otherwise an empty account's
+    // measuring would reset the shared widths; it has no text that could run over, and
+    // measuring it here would undo the other windows' widths at every paint.
+    if (!m_created ||
+        (!m_table.stale(m_state.entries, m_state.sortMode, m_state.startingBalance) &&
+         (m_state.entries.count() == 0 || m_frame.program().registerWidths == m_measuredWidths)))
         return;
-    refreshLayout(false, LayoutRefresh::Unchanged);
+    refreshLayout(false, false);
     keepScrollInRange();
 }
 
@@ -396,7 +385,7 @@ void AccountWindow::activated() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
     updateSaveCommand();
-    const RegisterSummary summary = refreshLayout(false, LayoutRefresh::Unchanged);
+    const RegisterSummary summary = refreshLayout(false, false);
     checkSortMode();
     m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
                                                            : CommandGroup::SelectionCommandsOn);
@@ -422,8 +411,6 @@ void AccountWindow::focusInEvent(QFocusEvent* event) {
 
 void AccountWindow::onCommand(int command) {
     Host& host = m_frame.host();
-    // Any command may move entries or change amounts: painting starts from the first again.
-    m_anchors.clear();
     switch (command) {
     case CmdSave: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
@@ -474,18 +461,9 @@ void AccountWindow::onCommand(int command) {
     case CmdSortByType:
     case CmdSortByComments: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
-        // The widths and status numbers are added up as the sort links the entries in.
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        painter.setFont(m_view->font());
-        QtCanvas canvas(painter);
-        RegisterAccumulator walk(
-            canvas, command, m_state.startingBalance,
-            m_tracker.cellsKnown(m_frame.program().registerWidths, m_charWidth, m_state));
-        auto add = [&walk](const Entry& e) { walk.add(e); };
-        SortAccount(m_state, command, EntryVisitor(add));
+        SortAccount(m_state, command);
         checkSortMode();
-        refreshLayout(true, LayoutRefresh::Whole, &walk);
+        refreshLayout();
         return;
     }
     case CmdRedisplay:
@@ -515,10 +493,7 @@ void AccountWindow::onCommand(int command) {
                        });
         SortTheEntries(m_state.entries, m_state.sortMode);
         ResyncSelection(m_state, marks);
-        // Entries changed in place since the last sort may have moved.
-        m_state.changes.clear();
-        m_state.changes.described = m_state.changes.sorted = true;
-        refreshLayout(false, LayoutRefresh::FromChanges);
+        refreshLayout(false);
         return;
     }
     case CmdWhatIf:
@@ -584,7 +559,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
 void AccountWindow::applyRefresh(EditRefresh refresh) {
     switch (refresh) {
     case EditRefresh::Layout:
-        refreshLayout(true, LayoutRefresh::FromChanges);
+        refreshLayout();
         break;
     case EditRefresh::Repaint:
         writeStatus();
@@ -594,7 +569,6 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     case EditRefresh::None:
         break;
     }
-    m_state.changes.clear();
     // Scrolled past the end after entries went: back to where the list is.
     keepScrollInRange();
     if (refresh != EditRefresh::None)
@@ -634,7 +608,6 @@ void AccountWindow::importStatement() {
     if (!RunImportPreviewDialog(this, *form))
         return;
     std::unique_ptr<BusyIndicator> busy = busyIfLarge();
-    m_anchors.clear();
     applyRefresh(ApplyImport(m_state, m_frame, form->changes()));
     selectionChanged();
 }
@@ -872,11 +845,9 @@ void RegisterView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     QtCanvas canvas(painter);
-    AccountState& state = m_window.state();
     RegisterGeometry g = m_window.geometry();
     DrawHeadings(canvas, g, m_window.headingStyle());
-    RunningBalances balances{state.startingBalance, state.startingBalance};
-    DrawRows(canvas, g, state.entries, balances, &m_window.rowAnchors());
+    DrawRows(canvas, g, m_window.registerTable());
     if (int row = m_window.contextRow(); row > 0)
         canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
     // The keyboard's entry: an outline that shows on plain, banded and inverted rows alike.

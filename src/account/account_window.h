@@ -3,12 +3,17 @@
 #include "account/account_state.h"
 #include "account/editing.h"
 #include "account/register_layout.h"
-#include "account/register_tracker.h"
+#include "account/register_table.h"
 #include "account/scrolling.h"
 
-#include <QTimer>
+#include "platform/qt_canvas.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
 #include <QWidget>
+
 #include <memory>
 
 class QScrollBar;
@@ -52,11 +57,13 @@ public:
     int rowHeight() const { return m_rowHeight; }
     int charWidth() const { return m_charWidth; }
 
-    // After any change of the entries, the sort mode or the starting balance. Returns the
-    // status numbers (and, after a walk, the widest cells).
-    // walked: a walk already made alongside a sort.
-    RegisterSummary refreshLayout(bool withStatus = true, LayoutRefresh how = LayoutRefresh::Whole,
-                                  RegisterAccumulator* walked = nullptr);
+    // Brings the register's numbers, the shared column widths and the scroll bars up to date
+    // and repaints. withStatus: writes the status bar too (the active window's); contents: the
+    // entries, their order or the columns may have changed (a range being selected ends, the
+    // screen reader reads the rows again). Returns the status numbers and widest cells.
+    RegisterSummary refreshLayout(bool withStatus = true, bool contents = true);
+    // The register's numbers for the entries as they are now.
+    const RegisterTable& registerTable();
     void writeStatus();
     // Paste is offered while the clipboard holds entries and the account has a file.
     void updatePaste();
@@ -66,13 +73,13 @@ public:
     void keepScrollInRange();
     // The wheel: rows through the scroll requests, sideways with Shift.
     void wheelTurned(QPoint angleDelta, bool sideways);
-    // Before painting: when another window has changed the shared column widths since this
-    // one measured, measure again so that no text runs across a divider.
+    // Before painting: when the entries changed since the last pass, or another window has
+    // changed the shared column widths since this one measured, measure again so that no text
+    // runs across a divider.
     void measureIfStale();
     // The register's geometry for painting the view now.
     RegisterGeometry geometry() const;
     HeadingStyle headingStyle() const;
-    RowAnchors& rowAnchors() { return m_anchors; }
 
     // Mouse and keys of the register, in the view's coordinates.
     void pressAt(QPoint point);
@@ -101,6 +108,8 @@ protected:
 
 private:
     void writeStatusParts(const std::array<std::string, 3>& parts);
+    // A canvas in the register's font for measuring, made again only when the font changes.
+    Canvas& measuringCanvas();
     // The busy pointer for work over the whole account, when it is large enough for the work
     // to take a fifth of a second or more.
     std::unique_ptr<BusyIndicator> busyIfLarge();
@@ -131,9 +140,15 @@ private:
     int m_charWidth = 8;
     int m_excessWidth = 0;
     ColumnWidths m_measuredWidths{};
-    RegisterTracker m_tracker; // widths and status numbers kept up to date through edits
-    RowAnchors m_anchors;      // running sums for painting far down the list
-    QPoint m_wheelRest;        // wheel turns not yet worth a whole step
+    RegisterTable m_table;
+    struct MeasuringCanvas {
+        QFont font;
+        QImage image{1, 1, QImage::Format_RGB32};
+        QPainter painter{&image};
+        QtCanvas canvas{painter};
+    };
+    std::unique_ptr<MeasuringCanvas> m_measuring;
+    QPoint m_wheelRest; // wheel turns not yet worth a whole step
     bool m_created = false;
     bool m_isNew = false;
     bool m_settingBars = false;

@@ -38,19 +38,6 @@ template <typename Each> void MoveAllToFront(DLL<Entry>& from, DLL<Entry>& to, E
     }
 }
 
-// A command's record of what it changed starts empty: "anything may have changed".
-EntryChanges& FreshChanges(AccountState& state) {
-    state.changes.clear();
-    return state.changes;
-}
-
-// The first n entries, where the commands that add put the new ones before sorting.
-void NoteFirstAdded(AccountState& state, std::int32_t n) {
-    std::int32_t p = 0;
-    for (auto it = state.entries.begin(); p < n && it != state.entries.end(); ++it, ++p)
-        state.changes.added.push_back(*it);
-}
-
 // The Sort By check mark follows the account's mode.
 void CheckSortMode(FrameContext& frame, int mode) {
     for (int id = CmdSortByCheckNumber; id <= CmdSortByComments; ++id)
@@ -106,7 +93,6 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     }
     if (!AskDeleteQuestion(host))
         return EditRefresh::None;
-    EntryChanges& changes = FreshChanges(state);
     state.undoList.clear();
     state.importUndo.reset(); // one level of undo: the deletion replaces an import's
     state.reconcileUndo = {};
@@ -128,9 +114,7 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
         state.entries.Remove(p);
         e.selected = 0;
         state.undoList.Insert(0, e);
-        changes.removed.push_back(e);
     }
-    changes.described = true;
     state.selection.clear();
     frame.setCommandState(CommandGroup::SelectionCommandsOff);
     state.modified = 1;
@@ -144,9 +128,6 @@ EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
         return EditRefresh::None;
     state.importUndo.reset();
     state.reconcileUndo = {};
-    EntryChanges& changes = FreshChanges(state);
-    state.undoList.forEach([&changes](const Entry& e) { changes.removed.push_back(e); });
-    changes.described = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -162,10 +143,7 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
     const int pasted = PasteEntries(frame.host(), state.entries);
     if (pasted < 0)
         return EditRefresh::None;
-    EntryChanges& changes = FreshChanges(state);
-    NoteFirstAdded(state, pasted);
     SortKeepingSelection(state, state.sortMode, selected);
-    changes.described = changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -176,17 +154,9 @@ EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
     if (state.reconcileUndo.active)
         return UndoReconcileTicks(state, frame);
     SelectionMarks selected = MarkSelection(state);
-    EntryChanges& changes = FreshChanges(state);
-    // Back into a chronological register the entries are all that changed; from another
-    // order every entry moves.
-    changes.described = state.sortMode == SortChronological;
-    MoveAllToFront(state.undoList, state.entries, [&changes](const Entry& e) {
-        if (changes.described)
-            changes.added.push_back(e);
-    });
+    MoveAllToFront(state.undoList, state.entries, [](const Entry&) {});
     frame.enableCommand(CmdUndo, false);
     MakeChronological(state, frame, selected);
-    changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -196,7 +166,6 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
     if (n <= 0 || n > state.entries.count())
         return EditRefresh::None;
     SelectionMarks selected = MarkSelection(state);
-    FreshChanges(state).sorted = true; // the oldest go from a sorted list
     SortTheEntries(state.entries, SortChronological);
     state.sortMode = SortChronological;
     CheckSortMode(frame, SortChronological);
@@ -221,7 +190,6 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
 
 EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
     SelectionMarks selected = MarkSelection(state);
-    FreshChanges(state).sorted = true;
     MoveAllToFront(state.purgeList, state.entries, [&state](const Entry& e) {
         state.startingBalance = AddCents(state.startingBalance, -EntryEffect(e));
     });
@@ -232,7 +200,6 @@ EditRefresh UndoPurge(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
-    FreshChanges(state).described = true; // every balance moves by the difference
     state.startingBalance = newBalance;
     state.modified = 1;
     // Every balance changes, and a wider one must not run into the next column.
@@ -243,12 +210,8 @@ EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
     if (position < 1 || position > state.entries.count())
         return EditRefresh::None;
     Entry e = state.entries.Get(position);
-    EntryChanges& changes = FreshChanges(state);
-    changes.replaced.push_back({e, e});
     e.cleared = e.cleared == 0 ? 1 : 0;
     state.entries.Replace(position, e);
-    changes.replaced.back().second = e;
-    changes.described = true;
     state.modified = 1;
     // "Uncleared " is wider than "Cleared ", and the cleared balances change.
     return EditRefresh::Layout;
@@ -265,32 +228,16 @@ EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryD
     std::vector<std::int32_t> positions;
     for (std::int32_t i = 1; i <= state.selection.count(); ++i)
         positions.push_back(state.selection.Get(i));
-    // Each named entry once, before and after the series (those left alone count as taken out
-    // and put back unchanged).
-    std::vector<std::int32_t> named;
-    for (std::int32_t p : positions)
-        if (p >= 1 && p <= state.entries.count())
-            named.push_back(p);
-    std::sort(named.begin(), named.end());
-    named.erase(std::unique(named.begin(), named.end()), named.end());
-    EntryChanges& changes = FreshChanges(state);
-    for (std::int32_t p : named)
-        changes.removed.push_back(state.entries.Get(p));
     RunModifySeries(state.entries, positions, run);
-    for (std::int32_t p : named)
-        changes.added.push_back(state.entries.Get(p));
     ClearSelection(state, frame);
     SortTheEntries(state.entries, state.sortMode);
-    changes.described = changes.sorted = true;
     return EditRefresh::Layout;
 }
 
 EditRefresh AddEntries(AccountState& state, const EntryDialogRunner& run) {
     SelectionMarks selected = MarkSelection(state);
-    EntryChanges& changes = FreshChanges(state);
-    NoteFirstAdded(state, RunAddSeries(state.entries, run));
+    RunAddSeries(state.entries, run);
     SortKeepingSelection(state, state.sortMode, selected);
-    changes.described = changes.sorted = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }

@@ -16,7 +16,7 @@ namespace corvane {
 
 namespace {
 
-class RegisterTable;
+class AccessibleRegister;
 
 // One cell of the register, or (row -1) the heading of a column. It reads its text from the
 // table when asked, so it stays right while entries change under it; only a cell that falls
@@ -57,7 +57,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    RegisterTable* owner() const;
+    AccessibleRegister* owner() const;
     QPointer<RegisterView> m_view;
     int m_row;
     int m_column;
@@ -65,11 +65,11 @@ private:
 
 // The register view as a table. Children are the column headings (0 to columns - 1), then the
 // cells row by row, as Qt's own tables number them.
-class RegisterTable : public QAccessibleWidget, public QAccessibleTableInterface {
+class AccessibleRegister : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit RegisterTable(RegisterView* view)
+    explicit AccessibleRegister(RegisterView* view)
         : QAccessibleWidget(view, QAccessible::Table), m_view(view) {}
-    ~RegisterTable() override { dropCells(-1); }
+    ~AccessibleRegister() override { dropCells(-1); }
 
     AccountWindow& account() const { return m_view->account(); }
     RegisterView* view() const { return m_view; }
@@ -195,7 +195,7 @@ public:
         // Clients ask for a few rows at a time; one that walks the whole register should not
         // keep a million cells alive. The current row's cells stay, a client holds them.
         if (m_cells.size() >= kCellLimit)
-            const_cast<RegisterTable*>(this)->dropCells(account().currentEntry() - 1);
+            const_cast<AccessibleRegister*>(this)->dropCells(account().currentEntry() - 1);
         auto* made = new RegisterCell(m_view, row, column);
         m_cells.insert(key, QAccessible::registerAccessibleInterface(made));
         return made;
@@ -207,32 +207,21 @@ public:
     // The index of the first cell of a row, for events about it.
     int childIndex(int row, int column) const { return (row + 1) * columnCount() + column; }
 
-    // A row's texts as painted, from a small cache: a client reads a row cell by cell.
+    // A cell's text as painted.
     QString cellText(int row, int column) const {
-        if (row < 0) {
+        if (row < 0)
             return columnDescription(column);
-        }
-        auto it = m_rows.find(row);
-        if (it == m_rows.end()) {
-            AccountState& state = account().state();
-            std::optional<RegisterRow> walked =
-                RowAt(state.entries, row, state.sortMode, columns(), state.startingBalance,
-                      &account().rowAnchors());
-            if (!walked)
-                return QString();
-            if (m_rows.size() >= kRowLimit)
-                m_rows.clear();
-            QStringList texts;
-            for (const std::string& text : walked->cells)
-                texts.append(FromAnsi(text));
-            it = m_rows.emplace(row, texts).first;
-        }
-        return column >= 0 && column < it->second.size() ? it->second.at(column) : QString();
+        const std::vector<RegisterColumn> shown = columns();
+        const RegisterTable& table = account().registerTable();
+        if (row >= table.count() || column < 0 || column >= static_cast<int>(shown.size()))
+            return QString();
+        const RegisterTable::Row& r = table.row(row);
+        return FromAnsi(CellText(shown[static_cast<std::size_t>(column)], *r.entry, r.balance,
+                                 r.cleared, r.total));
     }
 
     // Texts may have changed: read again, and forget cells that fell outside the table.
     void contentsChanged() {
-        m_rows.clear();
         const int rows = rowCount(), columnsNow = columnCount();
         QList<qint64> gone;
         for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
@@ -284,7 +273,6 @@ public:
 
 private:
     static constexpr qsizetype kCellLimit = 4096;
-    static constexpr std::size_t kRowLimit = 256;
 
     // Unregisters the cells (all but those of row `keep`).
     void dropCells(int keep) {
@@ -301,24 +289,23 @@ private:
     RegisterView* m_view;
     int m_focusColumn = 0;
     mutable QHash<qint64, QAccessible::Id> m_cells;
-    mutable std::map<int, QStringList> m_rows;
 };
 
-RegisterTable* RegisterCell::owner() const {
+AccessibleRegister* RegisterCell::owner() const {
     if (!m_view)
         return nullptr;
-    return static_cast<RegisterTable*>(
+    return static_cast<AccessibleRegister*>(
         QAccessible::queryAccessibleInterface(m_view.data())->tableInterface());
 }
 
 bool RegisterCell::isValid() const {
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     return table && m_column < table->columnCount() && m_row < table->rowCount();
 }
 
 QWindow* RegisterCell::window() const {
-    const RegisterTable* table = owner();
-    return table ? const_cast<RegisterTable*>(table)->window() : nullptr;
+    const AccessibleRegister* table = owner();
+    return table ? const_cast<AccessibleRegister*>(table)->window() : nullptr;
 }
 
 QAccessibleInterface* RegisterCell::parent() const {
@@ -326,20 +313,20 @@ QAccessibleInterface* RegisterCell::parent() const {
 }
 
 QString RegisterCell::text(QAccessible::Text t) const {
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     if (!table || t != QAccessible::Name)
         return QString();
     return table->cellText(m_row, m_column);
 }
 
 QRect RegisterCell::rect() const {
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     return table ? table->cellRect(m_row, m_column) : QRect();
 }
 
 QAccessible::State RegisterCell::state() const {
     QAccessible::State s;
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     if (!table || m_row < 0)
         return s;
     s.selectable = true;
@@ -353,12 +340,12 @@ QAccessible::State RegisterCell::state() const {
 }
 
 bool RegisterCell::isSelected() const {
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     return table && m_row >= 0 && table->isRowSelected(m_row);
 }
 
 QList<QAccessibleInterface*> RegisterCell::columnHeaderCells() const {
-    const RegisterTable* table = owner();
+    const AccessibleRegister* table = owner();
     if (!table)
         return {};
     return {table->cell(-1, m_column)};
@@ -366,7 +353,7 @@ QList<QAccessibleInterface*> RegisterCell::columnHeaderCells() const {
 
 QAccessibleInterface* MakeTable(const QString&, QObject* object) {
     if (auto* view = qobject_cast<RegisterView*>(object))
-        return new RegisterTable(view);
+        return new AccessibleRegister(view);
     return nullptr;
 }
 
@@ -395,11 +382,11 @@ void Tell(QAccessibleEvent* event) {
     QAccessible::updateAccessibility(event);
 }
 
-RegisterTable* TableOf(RegisterView* view) {
+AccessibleRegister* TableOf(RegisterView* view) {
     if (!view || !TheListeners().any())
         return nullptr;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
-    return iface ? static_cast<RegisterTable*>(iface->tableInterface()) : nullptr;
+    return iface ? static_cast<AccessibleRegister*>(iface->tableInterface()) : nullptr;
 }
 
 } // namespace
@@ -420,7 +407,7 @@ void WatchEvents(EventWatcher watcher) {
 }
 
 void ContentsChanged(RegisterView* view) {
-    RegisterTable* table = TableOf(view);
+    AccessibleRegister* table = TableOf(view);
     if (!table)
         return;
     table->contentsChanged();
@@ -441,7 +428,7 @@ void ContentsChanged(RegisterView* view) {
 }
 
 void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& positions) {
-    RegisterTable* table = TableOf(view);
+    AccessibleRegister* table = TableOf(view);
     if (!table || table->columnCount() == 0)
         return;
     // A few rows are told one by one; a change over many rows as one.
@@ -468,7 +455,7 @@ void SelectionChanged(RegisterView* view, const std::vector<std::int32_t>& posit
 }
 
 void CurrentChanged(RegisterView* view) {
-    RegisterTable* table = TableOf(view);
+    AccessibleRegister* table = TableOf(view);
     if (!table)
         return;
     table->setFocusColumn(0);
@@ -483,7 +470,7 @@ void CurrentChanged(RegisterView* view) {
 }
 
 void ClearedToggled(RegisterView* view) {
-    RegisterTable* table = TableOf(view);
+    AccessibleRegister* table = TableOf(view);
     const std::int32_t current = table ? table->account().currentEntry() : 0;
     if (!table || current < 1 || !view->hasFocus())
         return;

@@ -24,24 +24,20 @@ EditRefresh ReconcileAccount(AccountState& state, FrameContext& frame,
     ReconcileForm form(host, state.entries, state.startingBalance, state.side,
                        ReconcileMark{start.date(), start.balance()});
     run(form);
-    state.changes.clear();
     ReconcileUndo undo;
-    if (!ApplyReconcile(form, state.entries, state.side, undo, state.changes.replaced))
+    if (!ApplyReconcile(form, state.entries, state.side, undo))
         return EditRefresh::None;
     // One level of undo: this change replaces whatever Undo held.
     state.undoList.clear();
     state.importUndo.reset();
     state.reconcileUndo = std::move(undo);
     frame.enableCommand(CmdUndo, true);
-    state.changes.described = true; // flags changed in place; the order stands
     state.modified = 1;
     return EditRefresh::Layout;
 }
 
 EditRefresh UndoReconcileTicks(AccountState& state, FrameContext& frame) {
-    state.changes.clear();
-    UndoReconcile(state.reconcileUndo, state.entries, state.side, state.changes.replaced);
-    state.changes.described = true;
+    UndoReconcile(state.reconcileUndo, state.entries, state.side);
     frame.enableCommand(CmdUndo, false);
     state.modified = 1;
     return EditRefresh::Layout;

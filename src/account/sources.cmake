@@ -6,9 +6,8 @@ list(APPEND CORE_SOURCES
     account/account_guard.cpp
     account/register_layout.h
     account/register_layout.cpp
-    account/entry_changes.h
-    account/register_tracker.h
-    account/register_tracker.cpp
+    account/register_table.h
+    account/register_table.cpp
     account/scrolling.h
     account/scrolling.cpp
     account/print_driver.h

@@ -34,8 +34,6 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
     if (changes.empty())
         return EditRefresh::None;
     SelectionMarks selected = MarkSelection(state);
-    state.changes.clear();
-    EntryChanges& record = state.changes;
     ImportUndo undo;
 
     // Matched entries become cleared where they stand; positions are in ascending order.
@@ -49,16 +47,13 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
             ++next;
             if (e.cleared)
                 return;
-            const Entry before = e;
             e.cleared = 1;
-            record.replaced.push_back({before, e});
             undo.cleared.push_back(Unselected(e));
         });
     }
     for (const Entry& e : changes.added) {
         const Entry added = Unselected(e);
         state.entries.Insert(0, added);
-        record.added.push_back(added);
         undo.added.push_back(added);
     }
     for (const std::string& key : changes.keys)
@@ -72,7 +67,6 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
 
     SortTheEntries(state.entries, state.sortMode);
     ResyncSelection(state, selected);
-    record.described = record.sorted = true;
 
     // One level of undo: the import replaces what a deletion left there.
     state.undoList.clear();
@@ -91,8 +85,6 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
     frame.enableCommand(CmdUndo, false);
 
     SelectionMarks selected = MarkSelection(state);
-    state.changes.clear();
-    EntryChanges& record = state.changes;
     EntryCounts added, cleared;
     for (const Entry& e : undo.added)
         ++added[EntryLine(e)];
@@ -108,14 +100,11 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
         const std::string line = EntryLine(e);
         if (TakeOne(added, line)) {
             state.entries.Remove(p);
-            record.removed.push_back(e);
             continue;
         }
         if (TakeOne(cleared, line)) {
-            const Entry before = e;
             e.cleared = 0;
             state.entries.Replace(p, e);
-            record.replaced.push_back({before, e});
         }
         ++p;
     }
@@ -127,7 +116,6 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
     ResyncSelection(state, selected);
     if (state.selection.count() == 0)
         frame.setCommandState(CommandGroup::SelectionCommandsOff);
-    record.described = true;
     state.modified = 1;
     return EditRefresh::Layout;
 }

@@ -325,11 +325,9 @@ bool WholeNumber(std::string_view text) {
 
 namespace {
 
-// Entries appended in file order and checked for chronological order; while they are in it,
-// the visitor sees each.
+// Entries appended in file order and checked for chronological order.
 struct OrderedReading {
     ChronologicalCheck check;
-    OpeningVisitor* visitor = nullptr;
 };
 
 // ordered: entries go to the end, as OrderedReading says; otherwise each goes to the front.
@@ -377,9 +375,6 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
         }
     }
 
-    OpeningVisitor* visitor = ordered ? ordered->visitor : nullptr;
-    if (visitor)
-        visitor->start(startingBalance, true);
     bool plain = false;
     Entry parsed;
     while (in.readLine(line, kAccountLineKeep, &terminated, &plain)) {
@@ -415,10 +410,7 @@ int parseAccount(TextReader& in, DLL<Entry>& entries, Cents& startingBalance, st
             parsed = StorableEntry(parsed);
         if (ordered) {
             entries.Insert(entries.count(), parsed);
-            const Entry& appended = entries.last();
-            ordered->check.next(appended);
-            if (visitor && ordered->check.inOrder())
-                visitor->visit(appended, ordered->check.numbers());
+            ordered->check.next(entries.last());
         } else {
             entries.Insert(0, parsed);
         }
@@ -455,30 +447,24 @@ namespace {
 // chronologically afterwards unless they were in that order already.
 int parseChronologically(TextReader& in, DLL<Entry>& entries, Cents& startingBalance,
                          std::string& password, int& hasPassword, const PasswordPrompt& prompt,
-                         AccountReadReport* report, OpeningVisitor* visitor) {
+                         AccountReadReport* report) {
     // Appending keeps what the list held ahead of the entries read; only an empty list can be
     // known to be in order from the entries alone.
     const bool wasEmpty = entries.count() == 0;
     OrderedReading ordered;
-    ordered.visitor = wasEmpty ? visitor : nullptr;
     const int result =
         parseAccount(in, entries, startingBalance, password, hasPassword, prompt, report, &ordered);
     if (wasEmpty && ordered.check.inOrder())
         return result;
-    if (visitor && result == 1) {
-        visitor->start(startingBalance, wasEmpty);
-        auto visit = [visitor](const Entry& e) { visitor->visit(e, NumbersOf(e)); };
-        SortTheEntries(entries, SortChronological, visit);
-    } else if (entries.count() > 0) {
+    if (entries.count() > 0)
         SortTheEntries(entries, SortChronological);
-    }
     return result;
 }
 
 // chronological: the reading ReadAccountChronologically makes, else ReadAccountFile's.
 int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt, bool chronological, OpeningVisitor* visitor) {
+                    const PasswordPrompt& prompt, bool chronological) {
     FileBytes bytes;
     FileReadResult read;
     try {
@@ -507,7 +493,7 @@ int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
     try {
         TextReader in = TextReader::Over(bytes.view(), 0, true);
         result = chronological ? parseChronologically(in, entries, startingBalance, password,
-                                                      hasPassword, prompt, &report, visitor)
+                                                      hasPassword, prompt, &report)
                                : parseAccount(in, entries, startingBalance, password, hasPassword,
                                               prompt, &report);
     } catch (const std::bad_alloc&) {
@@ -531,23 +517,23 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt) {
     return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
-                           false, nullptr);
+                           false);
 }
 
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt, OpeningVisitor* visitor) {
+                               const PasswordPrompt& prompt) {
     return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
-                           true, visitor);
+                           true);
 }
 
 int ParseAccountBytesChronologically(std::string_view bytes, DLL<Entry>& entries,
                                      Cents& startingBalance, std::string& password,
                                      int& hasPassword, const PasswordPrompt& prompt,
-                                     AccountReadReport* report, OpeningVisitor* visitor) {
+                                     AccountReadReport* report) {
     TextReader in = TextReader::Over(bytes, 0, true);
-    return parseChronologically(in, entries, startingBalance, password, hasPassword, prompt, report,
-                                visitor);
+    return parseChronologically(in, entries, startingBalance, password, hasPassword, prompt,
+                                report);
 }
 
 } // namespace corvane

@@ -54,27 +54,12 @@ int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
                     const PasswordPrompt& prompt);
 
-// Sees the entries of an account being opened, each once, in the order the list ends in:
-// while they are read when the file is in that order, otherwise while they are sorted. start
-// comes first, and again when what was seen so far no longer counts; fromFile: every entry it
-// will see was read from the file, so none holds a control character.
-class OpeningVisitor {
-public:
-    virtual void start(Cents startingBalance, bool fromFile) = 0;
-    // numbers: NumbersOf the entry, worked out already.
-    virtual void visit(const Entry& e, const EntryNumbers& numbers) = 0;
-
-protected:
-    ~OpeningVisitor() = default;
-};
-
 // ReadAccountFile, then the entries in chronological order (SortTheEntries): the entries are
 // appended in file order instead, and a file in that order already, as a save writes it,
-// needs no sort. visitor, when given, sees the entries as they take their places; what it saw
-// counts only when 1 is returned.
+// needs no sort.
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt, OpeningVisitor* visitor = nullptr);
+                               const PasswordPrompt& prompt);
 
 // What reading left out: lines that could not be read (a damaged protected line, a last
 // line cut short, an amount that is not all digits, a password or balance line that is not
@@ -91,12 +76,11 @@ int ParseAccountBytes(std::string bytes, DLL<Entry>& entries, Cents& startingBal
                       AccountReadReport* report = nullptr);
 
 // ReadAccountChronologically's reading on bytes already in memory (what opening does once
-// the file is read); no message is shown. Returns as ParseAccountBytes. visitor as there.
+// the file is read); no message is shown. Returns as ParseAccountBytes.
 int ParseAccountBytesChronologically(std::string_view bytes, DLL<Entry>& entries,
                                      Cents& startingBalance, std::string& password,
                                      int& hasPassword, const PasswordPrompt& prompt,
-                                     AccountReadReport* report = nullptr,
-                                     OpeningVisitor* visitor = nullptr);
+                                     AccountReadReport* report = nullptr);
 
 // The warning shown after an account was opened with lines left out.
 std::string UnreadLinesMessage(std::int32_t unreadLines);

@@ -40,6 +40,9 @@ public:
     DLL& operator=(const DLL&) = delete;
 
     std::int32_t count() const { return m_count; }
+    // Grows with every change the list allows (insert, remove, replace, relink, changes in
+    // place): what is worked out from the elements is stale when this has moved on.
+    std::uint64_t changes() const { return m_changes; }
 
     T Get(std::int32_t position) {
         Seek(position);
@@ -47,13 +50,26 @@ public:
     }
 
     // Whole-list walks that read the elements where they are, first to last, without copying
-    // them or moving the cursor.
+    // them or moving the cursor. After a relink, and until the next insert or remove, the
+    // order it made is kept: the walk then fetches nodes ahead instead of waiting on each link
+    // (a sorted list lies all over memory; following its links costs a cache miss per node).
     template <typename Visit> void forEach(Visit visit) const {
-        for (const Node* node = m_head->next; node != m_tail; node = node->next)
-            visit(node->element);
+        if (m_order.empty()) {
+            for (const Node* node = m_head->next; node != m_tail; node = node->next)
+                visit(node->element);
+            return;
+        }
+        constexpr std::size_t kAhead = 48;
+        const std::size_t n = m_order.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                prefetch(m_order[i + kAhead], 0);
+            visit(m_order[i]->element);
+        }
     }
     // The same for changing elements in place (what Replace does, without the copies).
     template <typename Visit> void forEachMutable(Visit visit) {
+        ++m_changes;
         for (Node* node = m_head->next; node != m_tail; node = node->next)
             visit(node->element);
     }
@@ -89,6 +105,7 @@ public:
     void Replace(std::int32_t position, const T& element) {
         Seek(position);
         m_cursor->element = element;
+        ++m_changes;
     }
 
     // Inserts after the element at position: 0 puts it first, count() appends.
@@ -100,6 +117,8 @@ public:
         m_cursor->next->prev = node;
         m_cursor->next = node;
         ++m_count;
+        ++m_changes;
+        forgetOrder();
     }
 
     // The last element; the list must not be empty.
@@ -114,6 +133,8 @@ public:
         release(node);
         --m_count;
         --m_cursorPosition;
+        ++m_changes;
+        forgetOrder();
     }
 
     // Walks from the nearest of head, cursor and last element.
@@ -142,6 +163,7 @@ public:
 
     // Removes every element and gives their memory back.
     void clear() {
+        forgetOrder();
         while (m_count > 0)
             Remove(m_count);
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
@@ -174,35 +196,37 @@ public:
             f(NodeRef(node));
     }
     // Links the nodes in the order nodeAt(0), ..., nodeAt(count() - 1), which must name every
-    // node of the list once, and calls visit(element) on each as it is linked in. Positions
-    // start again from the head.
-    template <typename NodeAt, typename Visit> void relink(NodeAt nodeAt, Visit visit) {
+    // node of the list once. Positions start again from the head.
+    template <typename NodeAt> void relink(NodeAt nodeAt) {
         // A new order jumps about in memory. The nodes are looked up a group at a time and
-        // fetched before the group is linked, so the fetches overlap instead of the links (and
-        // the visitor's reads) waiting for one node at a time; a visitor's own stores would
-        // otherwise queue behind each missing link.
+        // fetched before the group is linked, so the fetches overlap instead of each link
+        // waiting for its node.
         constexpr std::size_t kGroup = 32;
         Node* group[kGroup];
         Node* previous = m_head;
         const auto n = static_cast<std::size_t>(m_count);
+        m_order.clear();
+        m_order.reserve(n);
         for (std::size_t start = 0; start < n; start += kGroup) {
             const std::size_t size = std::min(kGroup, n - start);
             for (std::size_t j = 0; j < size; ++j) {
                 group[j] = nodeAt(start + j).m_node;
-                prefetchForWrite(group[j]);
+                prefetch(group[j], 1);
             }
             for (std::size_t j = 0; j < size; ++j) {
                 Node* node = group[j];
                 previous->next = node;
                 node->prev = previous;
                 previous = node;
-                visit(std::as_const(node->element));
+                m_order.push_back(node);
             }
         }
         previous->next = m_tail;
         m_tail->prev = previous;
+
         m_cursor = m_head;
         m_cursorPosition = 0;
+        ++m_changes;
     }
 
     // Relinks the nodes, without moving the elements, so that position k + 1 holds the element
@@ -211,18 +235,30 @@ public:
         std::vector<NodeRef> nodes;
         nodes.reserve(static_cast<std::size_t>(m_count));
         forEachNode([&nodes](NodeRef node) { nodes.push_back(node); });
-        relink([&](std::size_t k) { return nodes[order[k]]; }, [](const T&) {});
+        relink([&](std::size_t k) { return nodes[order[k]]; });
     }
 
     // Node hops made by Seek since construction; lets tests see that walks stay short.
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
-    static void prefetchForWrite(const Node* node) {
+    // forWrite: 1 to fetch for writing, 0 for reading.
+    template <int forWrite> static void prefetchNode(const Node* node) {
         const char* bytes = reinterpret_cast<const char*>(node);
         for (std::size_t at = 0; at < sizeof(Node); at += 64)
-            __builtin_prefetch(bytes + at, 1);
-        __builtin_prefetch(bytes + sizeof(Node) - 1, 1);
+            __builtin_prefetch(bytes + at, forWrite);
+        __builtin_prefetch(bytes + sizeof(Node) - 1, forWrite);
+    }
+    static void prefetch(const Node* node, int forWrite) {
+        if (forWrite)
+            prefetchNode<1>(node);
+        else
+            prefetchNode<0>(node);
+    }
+    // Links changed: the order a relink kept no longer holds.
+    void forgetOrder() {
+        if (!m_order.empty())
+            std::vector<Node*>().swap(m_order);
     }
 
     // Nodes come from blocks that grow with the list, and removed ones wait in a free list for
@@ -274,6 +310,7 @@ private:
     std::int32_t m_count = 0;
     std::int32_t m_cursorPosition = 0;
     std::uint64_t m_steps = 0;
+    std::uint64_t m_changes = 0;
     struct Block {
         Node* nodes;
         std::size_t capacity;
@@ -282,6 +319,7 @@ private:
     std::size_t m_blockBytes = 0; // the nodes' memory in all blocks
     std::size_t m_blockUsed = 0;  // nodes made in the last block
     Node* m_free = nullptr;
+    std::vector<Node*> m_order; // the nodes in list order, while a relink's order stands
 };
 
 } // namespace corvane

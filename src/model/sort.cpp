@@ -314,7 +314,7 @@ void commentItems(DLL<Entry>& list, LargeArray<NodeRef>& nodes, LargeArray<Item>
     }
 }
 
-template <typename Visit> void sortEntries(DLL<Entry>& list, int mode, Visit visit) {
+void sortEntries(DLL<Entry>& list, int mode) {
     const auto n = static_cast<std::size_t>(list.count());
     LargeArray<NodeRef> nodes(n);
     LargeArray<Item> items(n);
@@ -383,7 +383,7 @@ template <typename Visit> void sortEntries(DLL<Entry>& list, int mode, Visit vis
     } else {
         std::sort(items.begin(), items.end(), before);
     }
-    list.relink([&](std::size_t i) { return nodes[items[i].position()]; }, visit);
+    list.relink([&](std::size_t i) { return nodes[items[i].position()]; });
 }
 
 } // namespace
@@ -400,11 +400,6 @@ unsigned __int128 ChronologicalPrefix(const Entry& e) {
     return prefixOf(makeKey(e), SortChronological);
 }
 
-EntryNumbers NumbersOf(const Entry& e) {
-    const SortKey key = makeKey(e);
-    return {key.year, key.month, key.day, key.checkNumber, key.amount};
-}
-
 void ChronologicalCheck::next(const Entry& appended) {
     if (!m_inOrder)
         return;
@@ -418,15 +413,10 @@ void ChronologicalCheck::next(const Entry& appended) {
     }
     m_last = &appended;
     m_lastPrefix = prefix;
-    m_numbers = {key.year, key.month, key.day, key.checkNumber, key.amount};
 }
 
 void SortTheEntries(DLL<Entry>& list, int mode) {
-    sortEntries(list, mode, [](const Entry&) {});
-}
-
-void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit) {
-    sortEntries(list, mode, visit);
+    sortEntries(list, mode);
 }
 
 } // namespace corvane

@@ -35,32 +35,6 @@ unsigned __int128 ChronologicalPrefix(const Entry& e);
 // chronologically.
 void SortTheEntries(DLL<Entry>& list, int mode);
 
-// Calls a visitor with each entry, without copying it; for walks that must not depend on the
-// visitor's type being known where the walk is compiled.
-class EntryVisitor {
-public:
-    template <class F>
-    requires(!std::is_same_v<std::remove_cv_t<F>, EntryVisitor>) explicit EntryVisitor(F& f)
-        : m_object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
-          m_call([](void* object, const Entry& e) { (*static_cast<F*>(object))(e); }) {}
-    void operator()(const Entry& e) const { m_call(m_object, e); }
-
-private:
-    void* m_object;
-    void (*m_call)(void*, const Entry&);
-};
-
-void SortTheEntries(DLL<Entry>& list, int mode, EntryVisitor visit);
-
-// The numbers an entry's fields hold, as the sort reads them: ParseInt of the date fields,
-// ParseLong of the check number, AmountCents of the amount.
-struct EntryNumbers {
-    int year = 0, month = 0, day = 0;
-    std::int64_t checkNumber = 0;
-    Cents amount = 0;
-};
-EntryNumbers NumbersOf(const Entry& e);
-
 // Follows a list as entries are appended to it and tells whether it is still in chronological
 // order, so that a list read from a file saved in that order needs no sort at all. Entries
 // equal in every field may stand in either order: no sort could tell them apart.
@@ -69,21 +43,11 @@ public:
     // appended: the entry just put at the end of the list, where it stays while checked.
     void next(const Entry& appended);
     bool inOrder() const { return m_inOrder; }
-    // Those of the entry last appended, while the list is in order.
-    const EntryNumbers& numbers() const { return m_numbers; }
 
 private:
     const Entry* m_last = nullptr;
-    EntryNumbers m_numbers;
     unsigned __int128 m_lastPrefix = 0;
     bool m_inOrder = true;
 };
-
-// The same sort, calling visit(const Entry&) on every entry in the new order, first to last,
-// while the sort links it in: a walk that follows a sort (widths, balances) reads each entry
-// while it is still in cache instead of walking the list again.
-template <class Visit> void SortTheEntries(DLL<Entry>& list, int mode, Visit&& visit) {
-    SortTheEntries(list, mode, EntryVisitor(visit));
-}
 
 } // namespace corvane

@@ -26,7 +26,7 @@ std::string ContentKey(const Entry& e) {
 } // namespace
 
 bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideFile& side,
-                    ReconcileUndo& undo, std::vector<std::pair<Entry, Entry>>& changed) {
+                    ReconcileUndo& undo) {
     const ReconcileOutcome outcome = form.outcome();
     if (outcome == ReconcileOutcome::Cancelled)
         return false;
@@ -39,42 +39,39 @@ bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideF
     record.active = true;
     record.lastReconcile = side.lastReconcile;
     record.ticks.reserve(ticks.size());
-    // One walk: the changes come in list order.
+    // One walk: the changes come in list order. Without any, the list is not touched at all.
     std::size_t next = 0;
     std::int32_t position = 0;
-    entries.forEachMutable([&](Entry& e) {
-        ++position;
-        if (next >= ticks.size() || ticks[next].position != position)
-            return;
-        const TickChange& tick = ticks[next++];
-        Entry before = e;
-        before.selected = tick.before.selected;
-        // The window is modal, so the list is as the form found it; should it not be, the entry
-        // is left alone rather than another one changed.
-        if (!(before == tick.before))
-            return;
-        before = e;
-        e.cleared = tick.cleared;
-        record.ticks.push_back({position, e, before});
-        changed.emplace_back(before, e);
-    });
+    if (!ticks.empty())
+        entries.forEachMutable([&](Entry& e) {
+            ++position;
+            if (next >= ticks.size() || ticks[next].position != position)
+                return;
+            const TickChange& tick = ticks[next++];
+            Entry before = e;
+            before.selected = tick.before.selected;
+            // The window is modal, so the list is as the form found it; should it not be, the entry
+            // is left alone rather than another one changed.
+            if (!(before == tick.before))
+                return;
+            before = e;
+            e.cleared = tick.cleared;
+            record.ticks.push_back({position, e, before});
+        });
     if (marks)
         side.lastReconcile = form.statement();
     undo = std::move(record);
     return true;
 }
 
-void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& side,
-                   std::vector<std::pair<Entry, Entry>>& changed) {
+void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& side) {
     if (!undo.active)
         return;
     const std::vector<ReconcileUndo::Tick>& ticks = undo.ticks;
     std::vector<char> done(ticks.size(), 0);
     std::vector<char> taken(static_cast<std::size_t>(entries.count()) + 1, 0);
-    auto restore = [&](Entry& e, const ReconcileUndo::Tick& tick) {
-        const Entry now = e;
+    auto restore = [](Entry& e, const ReconcileUndo::Tick& tick) {
         e.cleared = tick.before.cleared;
-        changed.emplace_back(now, e);
     };
     auto same = [](const Entry& a, const Entry& b) {
         Entry x = a;

@@ -29,17 +29,15 @@ struct ReconcileUndo {
 
 // Applies the window's outcome to the entries it was opened on as one change: the changed ticks
 // become the entries' cleared flags and, on Finish, the statement becomes the last reconcile.
-// undo is replaced by what takes the change back (left inactive when nothing changed). changed
-// receives every entry changed (before, after). Returns whether anything changed.
+// undo is replaced by what takes the change back (left inactive when nothing changed). Returns
+// whether anything changed.
 bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideFile& side,
-                    ReconcileUndo& undo, std::vector<std::pair<Entry, Entry>>& changed);
+                    ReconcileUndo& undo);
 
 // Takes the last reconcile back: each entry it changed gets its cleared flag back and the last
 // reconcile is the one before. Entries are found where the reconcile left them or, after a sort
 // or an edit moved them, by what they hold; an entry changed or removed since (it no longer reads
-// as the reconcile left it) is left as it is now. changed receives what changed (before, after);
-// undo is emptied.
-void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& side,
-                   std::vector<std::pair<Entry, Entry>>& changed);
+// as the reconcile left it) is left as it is now. undo is emptied.
+void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& side);
 
 } // namespace corvane

@@ -108,12 +108,13 @@ TEST(RegisterLayout, ScrollingKeepsEachRowsBalance) {
         entries.Insert(entries.count(), MakeEntry(Deposit, "", "1", "1", "1996", "", "100"));
     ColumnWidths widths{};
     RecordingCanvas first, scrolled;
+    RegisterTable table;
+    table.update(first, entries, SortChronological, 0);
     RegisterGeometry g = Geometry(SortChronological, kBoth, widths);
     g.height = 16 * 45;
-    RunningBalances b1{0, 0}, b2{0, 0};
-    DrawRows(first, g, entries, b1);
+    DrawRows(first, g, table);
     g.vPixelOffset = 39 * 16; // entry 40 is now the first visible row
-    DrawRows(scrolled, g, entries, b2);
+    DrawRows(scrolled, g, table);
     EXPECT_EQ(TextsByRow(first, 16)[40], TextsByRow(scrolled, 16)[1]);
     EXPECT_EQ(TextsByRow(scrolled, 16)[1][3], "40.00");
     // Rows above the view are not drawn; drawing stops below the area.
@@ -127,8 +128,9 @@ TEST(RegisterLayout, SelectedRowsAreInvertedAcrossTheArea) {
     DLL<Entry> entries;
     Fill(entries, sample);
     RecordingCanvas canvas;
-    RunningBalances balances{};
-    DrawRows(canvas, Geometry(SortChronological, kBoth, ColumnWidths{}), entries, balances);
+    RegisterTable table;
+    table.update(canvas, entries, SortChronological, 0);
+    DrawRows(canvas, Geometry(SortChronological, kBoth, ColumnWidths{}), table);
     std::vector<Rect> inverted;
     for (const CanvasCall& call : canvas.calls)
         if (call.kind == CanvasCall::Kind::Invert)
@@ -333,9 +335,9 @@ Entry RandomEntry(std::mt19937& rng) {
 
 } // namespace
 
-// The widths and status numbers of one walk that adds up advances equal those of formatting
-// and measuring every cell, for digits of one width and of different widths, every sort mode,
-// balances that cross zero, and widths that were wider or narrower before.
+// The widths and status numbers of the table's pass, which adds up advances, equal those of
+// formatting and measuring every cell, for digits of one width and of different widths, every sort
+// mode, balances that cross zero, and widths that were wider or narrower before.
 TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
     std::mt19937 rng(7);
     for (int round = 0; round < 80; ++round) {
@@ -356,17 +358,16 @@ TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
                 w = static_cast<int>(rng() % 150);
             ColumnWidths expected = before, actual = before;
             WidthsByText(canvas, expected, mode, 7, start, entries);
-            MeasureWidths(canvas, actual, mode, 7, start, entries);
+            const RegisterSummary summary = MeasureWidths(canvas, actual, mode, 7, start, entries);
             ASSERT_EQ(actual, expected) << "round " << round << " mode " << mode;
-            RegisterSummary summary = SummarizeRegister(canvas, mode, start, entries);
             EXPECT_EQ(StatusTexts(mode, summary), StatusTexts(mode, entries, start));
         }
     }
 }
 
 TEST(RegisterLayout, RowTextsAreThePaintedTexts) {
-    // Far down a long list, from anchors a paint left and without any, in the orders whose
-    // columns depend on the entries before (balances, comment totals).
+    // Far down a long list, in the orders whose columns depend on the entries before
+    // (balances, comment totals): what the screen reader reads is what is painted.
     DLL<Entry> entries;
     const char* comments[] = {"rent", "RENT", "Pay", "cash"};
     for (int i = 0; i < 3000; ++i)
@@ -379,31 +380,26 @@ TEST(RegisterLayout, RowTextsAreThePaintedTexts) {
         RecordingCanvas canvas;
         ColumnWidths widths{};
         MeasureWidths(canvas, widths, mode, 7, 5000, entries);
+        RegisterTable table;
+        table.update(canvas, entries, mode, 5000);
         const std::vector<RegisterColumn> shown = ShownColumns(mode, kBoth);
-        RowAnchors anchors;
         for (std::int32_t first : {0, 1500, 2990}) {
             RecordingCanvas painted;
             RegisterGeometry g = Geometry(mode, kBoth, widths);
             g.width = 5000; // every column in sight
             g.vPixelOffset = first * g.rowHeight;
-            RunningBalances balances{5000, 5000};
-            DrawRows(painted, g, entries, balances);
+            DrawRows(painted, g, table);
             auto rows = TextsByRow(painted, g.rowHeight);
             for (int screenRow = 1; screenRow <= 5 && first + screenRow <= 3000; ++screenRow) {
                 const std::int32_t before = first + screenRow - 1;
-                for (RowAnchors* a : {static_cast<RowAnchors*>(nullptr), &anchors}) {
-                    std::optional<RegisterRow> row = RowAt(entries, before, mode, shown, 5000, a);
-                    ASSERT_TRUE(row) << before;
-                    std::vector<std::string> texts;
-                    for (const std::string& t : row->cells)
-                        if (!t.empty()) // the paint skips empty cells
-                            texts.push_back(t);
-                    EXPECT_EQ(texts, rows[screenRow]) << "mode " << mode << " row " << before;
-                }
+                std::vector<std::string> texts;
+                for (const std::string& t : RowCells(table, before, shown))
+                    if (!t.empty()) // the paint skips empty cells
+                        texts.push_back(t);
+                EXPECT_EQ(texts, rows[screenRow]) << "mode " << mode << " row " << before;
             }
         }
-        EXPECT_GT(anchors.size(), 1u); // the walks left anchors for the next reader
-        EXPECT_FALSE(RowAt(entries, 3000, mode, shown, 5000, &anchors));
-        EXPECT_FALSE(RowAt(entries, -1, mode, shown, 5000, &anchors));
+        EXPECT_TRUE(RowCells(table, 3000, shown).empty());
+        EXPECT_TRUE(RowCells(table, -1, shown).empty());
     }
 }

@@ -1,33 +1,12 @@
 // The account reader on any bytes, plain or protected (the password prompt always agrees),
 // entered as opening enters it: the ordered read that appends the entries in file order and
-// sorts them only when they were not in date order, with the visitor that lays out the
-// register watching.
+// sorts them only when they were not in date order.
 #include "fuzz_check.h"
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "model/storable.h"
 
-#include <vector>
-
 using namespace corvane;
-
-namespace {
-
-// What the register's layout would see: the entries in their final order, each once.
-class Watcher : public OpeningVisitor {
-public:
-    void start(Cents, bool) override { seen.clear(); }
-    void visit(const Entry& e, const EntryNumbers& numbers) override {
-        const EntryNumbers expected = NumbersOf(e);
-        FUZZ_CHECK(numbers.year == expected.year && numbers.month == expected.month &&
-                   numbers.day == expected.day && numbers.checkNumber == expected.checkNumber &&
-                   numbers.amount == expected.amount);
-        seen.push_back(e);
-    }
-    std::vector<Entry> seen;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DLL<Entry> entries;
@@ -35,20 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string password;
     int hasPassword = 0;
     AccountReadReport report;
-    Watcher watcher;
     const std::string bytes = fuzz::Bytes(data, size);
     int result = ParseAccountBytesChronologically(
         bytes, entries, balance, password, hasPassword, [](const std::string&) { return 1; },
-        &report, &watcher);
+        &report);
     FUZZ_CHECK(result == 0 || result == 1);
     FUZZ_CHECK(report.unreadLines >= 0);
     FUZZ_CHECK(!HasControlChar(password));
     FUZZ_CHECK(password.size() <= kStoredPasswordLimit);
-    if (result == 1) {
-        FUZZ_CHECK(watcher.seen.size() == static_cast<std::size_t>(entries.count()));
-        for (std::int32_t p = 1; p <= entries.count(); ++p)
-            FUZZ_CHECK(watcher.seen[static_cast<std::size_t>(p - 1)] == entries.Get(p));
-    }
     // Whatever was read is what the file can hold: nothing changes on the next save; every
     // amount is cents digits; the list is in date order.
     ChronologicalCheck order;

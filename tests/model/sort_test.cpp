@@ -206,41 +206,6 @@ TEST(SortTheEntries, SameOrderAsAStableSortOfThePairComparison) {
     }
 }
 
-// The visiting sort hands over every entry once, in the final order, where it lies in the list
-// (no copies), whatever path the sort takes: a random list, a sorted one, one with a few
-// entries out of place (an edit), a reversed one (a file as read), an empty one.
-TEST(SortTheEntries, VisitorSeesEveryEntryInTheFinalOrder) {
-    using namespace corvane;
-    std::mt19937 rng(41);
-    for (int round = 0; round < 24; ++round) {
-        std::vector<Entry> items = TieHeavyEntries(rng, static_cast<int>(rng() % 200));
-        for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
-            DLL<Entry> list;
-            Fill(list, items);
-            const int shape = round % 4;
-            if (shape != 0)
-                SortTheEntries(list, mode);
-            std::vector<Entry> start = ToVector(list);
-            if (shape == 2 && start.size() > 3)
-                std::rotate(start.begin(), start.end() - 3, start.end());
-            if (shape == 3)
-                std::reverse(start.begin(), start.end());
-            Fill(list, start);
-            std::vector<const Entry*> seen;
-            SortTheEntries(list, mode, [&](const Entry& e) { seen.push_back(&e); });
-            std::vector<const Entry*> order;
-            for (const Entry& e : list)
-                order.push_back(&e);
-            ASSERT_EQ(seen, order) << "mode " << mode << " round " << round;
-            // And the order is the one the plain sort gives.
-            DLL<Entry> plain;
-            Fill(plain, start);
-            SortTheEntries(plain, mode);
-            ASSERT_EQ(ToVector(list), ToVector(plain)) << "mode " << mode << " round " << round;
-        }
-    }
-}
-
 // The order check follows a list as it is appended to and says it is in order exactly when no
 // entry sorts before the one ahead of it (records equal in every field may stand either way):
 // lists in order with repeats, with one entry moved, reversed, random.

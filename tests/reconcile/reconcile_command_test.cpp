@@ -127,12 +127,6 @@ TEST_F(ReconcileCommandTest, FinishAppliesTheTicksAsOneChangeAndRecordsTheStatem
     EXPECT_EQ(state.modified, 1);
     EXPECT_TRUE(frame.enabled[CmdUndo]);
     EXPECT_TRUE(state.reconcileUndo.active);
-    // The register catches up from the five entries changed in place.
-    EXPECT_TRUE(state.changes.described);
-    EXPECT_FALSE(state.changes.sorted);
-    ASSERT_EQ(state.changes.replaced.size(), 5u);
-    EXPECT_EQ(state.changes.replaced[0].first, before[1]);
-    EXPECT_EQ(state.changes.replaced[0].second.cleared, 1);
     EXPECT_EQ(ReconciledText(state), "Reconciled to 11/30/26");
 }
 
@@ -211,10 +205,11 @@ TEST_F(ReconcileCommandTest, FinishWithNothingToTickStillRecordsTheReconcile) {
         if (++i == 8)
             e.cleared = 0;
     });
+    const std::uint64_t untouched = state.entries.changes();
     EXPECT_EQ(reconcile([](ReconcileForm& f) { EXPECT_TRUE(f.finish()); }), EditRefresh::Layout);
     EXPECT_EQ(state.side.lastReconcile, kNovember);
-    EXPECT_TRUE(state.changes.replaced.empty());
-    EXPECT_EQ(state.modified, 1); // the side file changed
+    EXPECT_EQ(state.entries.changes(), untouched); // no entry was touched
+    EXPECT_EQ(state.modified, 1);                  // the side file changed
     frame.enabled.clear();
     EXPECT_EQ(UndoDelete(state, frame), EditRefresh::Layout);
     EXPECT_EQ(state.side.lastReconcile, kOctober);
@@ -232,8 +227,6 @@ TEST_F(ReconcileCommandTest, UndoAfterFinishPutsTheTicksAndTheLastReconcileBack)
     EXPECT_FALSE(frame.enabled[CmdUndo]);
     EXPECT_FALSE(state.reconcileUndo.active);
     EXPECT_EQ(state.modified, 1);
-    EXPECT_EQ(state.changes.replaced.size(), 5u);
-    EXPECT_TRUE(state.changes.described);
     EXPECT_EQ(state.entries.count(), 9); // nothing brought back or lost
     EXPECT_EQ(ReconciledText(state), "Reconciled to 10/31/26");
 }
@@ -254,7 +247,6 @@ TEST_F(ReconcileCommandTest, UndoFindsTheEntriesWhereverTheyMovedAndSparesLaterE
     SortAccount(state, SortChronological);
     // The cash stays as the later edit left it; the others go back.
     EXPECT_EQ(ClearedFlags(state), kBefore);
-    EXPECT_EQ(state.changes.replaced.size(), 4u);
 }
 
 TEST_F(ReconcileCommandTest, IdenticalEntriesAreTakenBackOneForOne) {

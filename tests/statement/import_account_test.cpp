@@ -87,10 +87,6 @@ TEST_F(ImportAccountTest, AnImportIsOneChange) {
     EXPECT_EQ(after[5], Dated(Deposit, 20261211, "PAYROLL", "250000", 1));
     EXPECT_EQ(state.side.importedKeys.size(), 4u);
     EXPECT_EQ(state.side.lastStatement, (ReconcileMark{{2026, 12, 31}, 538501}));
-    // The register's record of the change describes it, for the layout to catch up.
-    EXPECT_TRUE(state.changes.described);
-    EXPECT_EQ(state.changes.added.size(), 2u);
-    EXPECT_EQ(state.changes.replaced.size(), 2u);
 
     // One Undo takes all of it back, and the import's memory with it.
     EXPECT_EQ(UndoDelete(state, frame), EditRefresh::Layout);

@@ -1,0 +1,203 @@
+#include "account/register_layout.h"
+#include "account/register_table.h"
+#include "model/account_file.h"
+#include "model/sort.h"
+#include "support/recording_canvas.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+using namespace corvane;
+using corvane::test::MakeEntry;
+using corvane::test::RecordingCanvas;
+
+namespace {
+
+// The table as it must be, worked out the slow way: every cell formatted and measured, the
+// sums stepped entry by entry.
+struct Expected {
+    std::vector<RegisterTable::Row> rows;
+    RegisterSummary summary;
+};
+
+Expected WorkedOut(Canvas& canvas, const DLL<Entry>& entries, int sortMode, Cents start) {
+    Expected x;
+    ColumnWidths& w = x.summary.widest;
+    auto grow = [&](RegisterColumn c, std::string_view text) {
+        w[c] = std::max(w[c], TextWidth(canvas, text));
+    };
+    RunningBalances sums(start, start);
+    for (const Entry& e : entries) {
+        const Cents total = StepBalances(sums, e, sortMode);
+        x.rows.push_back({&e, sums.balance, sums.cleared, total});
+        grow(ColDescription, RegisterText(e));
+        grow(ColDebit, DebitCell(e));
+        grow(ColCredit, CreditCell(e));
+        grow(ColDate, ShortDate(e));
+        grow(ColComments, CommentCell(e));
+        grow(ColBalance, FormatMoney(sums.balance));
+        grow(ColClearedBalance, FormatMoney(sums.cleared));
+        if (sortMode == SortByComments)
+            grow(ColTotals, FormatMoney(total));
+        ++x.summary.count;
+        if (!e.cleared)
+            ++x.summary.uncleared;
+    }
+    x.summary.clearedBalance = sums.cleared;
+    return x;
+}
+
+// The entries of a failing case, one line each as the account file holds them, ready to become a
+// row of a table of cases.
+std::string Listed(const DLL<Entry>& entries, Cents start, int sortMode) {
+    std::ostringstream out;
+    out << "start " << start << ", sort " << sortMode << ":\n";
+    for (const Entry& e : entries)
+        out << "  " << EntryLine(e) << "\n";
+    return out.str();
+}
+
+void ExpectTableIsRight(Canvas& canvas, const RegisterTable& table, const DLL<Entry>& entries,
+                        int sortMode, Cents start) {
+    const Expected x = WorkedOut(canvas, entries, sortMode, start);
+    const RegisterSummary& s = table.summary();
+    bool same = s.widest == x.summary.widest && s.count == x.summary.count &&
+                s.uncleared == x.summary.uncleared &&
+                s.clearedBalance == x.summary.clearedBalance && table.count() == s.count;
+    for (std::int32_t k = 0; same && k < table.count(); ++k) {
+        const RegisterTable::Row& r = table.row(k);
+        const RegisterTable::Row& e = x.rows[static_cast<std::size_t>(k)];
+        same = r.entry == e.entry && r.balance == e.balance && r.cleared == e.cleared &&
+               r.total == e.total;
+    }
+    EXPECT_TRUE(same) << Listed(entries, start, sortMode);
+}
+
+Entry RandomEntry(std::mt19937& rng) {
+    const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
+                                  Interest, OtherIncrease, DebitCard,           Unknown,    3};
+    const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
+    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii", "a\tb"};
+    Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
+                        std::to_string(rng() % 13), std::to_string(rng() % 32),
+                        rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
+                        comments[rng() % std::size(comments)], amounts[rng() % std::size(amounts)],
+                        static_cast<int>(rng() % 2));
+    if (rng() % 3 == 0)
+        e.amount = std::to_string(rng() % 2000000);
+    return e;
+}
+
+} // namespace
+
+// Whatever changes the list, through whichever of its doors, the next update is right: no
+// command has to say what it did.
+TEST(RegisterTable, EveryKindOfChangeIsSeen) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        RecordingCanvas canvas;
+        if (round % 2) // digits of different widths
+            for (char d = '0'; d <= '9'; ++d)
+                canvas.advances[static_cast<unsigned char>(d)] = 5 + (d - '0') % 4;
+        canvas.advances['W'] = 13;
+        canvas.advances['\t'] = 200;
+        DLL<Entry> entries;
+        const int n = static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            entries.Insert(entries.count(), RandomEntry(rng));
+        int mode = SortChronological;
+        Cents start = static_cast<Cents>(rng() % 200000) - 100000;
+        RegisterTable table;
+        EXPECT_TRUE(table.update(canvas, entries, mode, start));
+        ExpectTableIsRight(canvas, table, entries, mode, start);
+        for (int step = 0; step < 12; ++step) {
+            const std::int32_t count = entries.count();
+            const std::int32_t p = count ? 1 + static_cast<std::int32_t>(rng() % count) : 0;
+            switch (rng() % 7) {
+            case 0:
+                entries.Insert(p, RandomEntry(rng));
+                break;
+            case 1:
+                if (p)
+                    entries.Remove(p);
+                break;
+            case 2:
+                if (p)
+                    entries.Replace(p, RandomEntry(rng));
+                break;
+            case 3: // a flag changed in place, as a reconcile or an import does
+                entries.forEachMutable([&](Entry& e) {
+                    if (rng() % 4 == 0)
+                        e.cleared = e.cleared ? 0 : 1;
+                });
+                break;
+            case 4:
+                mode = SortByCheckNumber + static_cast<int>(rng() % 7);
+                SortTheEntries(entries, mode);
+                break;
+            case 5:
+                start = static_cast<Cents>(rng() % 2000000) - 1000000;
+                break;
+            default: // nothing at all: no pass needed
+                EXPECT_FALSE(table.update(canvas, entries, mode, start));
+                continue;
+            }
+            table.update(canvas, entries, mode, start);
+            ExpectTableIsRight(canvas, table, entries, mode, start);
+        }
+    }
+}
+
+TEST(RegisterTable, RowsHoldTheRunningSumsAndGroupTotals) {
+    DLL<Entry> entries;
+    test::Fill(entries, {
+                            MakeEntry(Deposit, "", "1", "5", "1996", "Pay", "10000", 1),
+                            MakeEntry(Check, "101", "1", "6", "1996", "rent", "7000", 1),
+                            MakeEntry(Check, "102", "1", "7", "1996", "RENT", "5000", 0),
+                            MakeEntry(Unknown, "", "1", "8", "1996", "odd", "999", 0),
+                        });
+    RecordingCanvas canvas;
+    RegisterTable table;
+    table.update(canvas, entries, SortByComments, -1000);
+    struct Want {
+        Cents balance, cleared, total;
+    };
+    const Want want[] = {
+        {9000, 9000, 10000}, {2000, 2000, 7000}, {-3000, 2000, 12000}, {-3000, 2000, 999}};
+    ASSERT_EQ(table.count(), 4);
+    for (std::int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(table.row(k).balance, want[k].balance) << k;
+        EXPECT_EQ(table.row(k).cleared, want[k].cleared) << k;
+        EXPECT_EQ(table.row(k).total, want[k].total) << k;
+    }
+    EXPECT_EQ(table.summary().uncleared, 2);
+    EXPECT_EQ(table.summary().clearedBalance, 2000);
+}
+
+TEST(RegisterTable, AnotherFontMeasuresAgain) {
+    DLL<Entry> entries;
+    entries.Insert(0, MakeEntry(Deposit, "", "1", "5", "1996", "Pay", "10000", 1));
+    RecordingCanvas canvas;
+    RegisterTable table;
+    table.update(canvas, entries, SortChronological, 0);
+    const int narrow = table.summary().widest[ColComments];
+    EXPECT_FALSE(table.update(canvas, entries, SortChronological, 0));
+    canvas.advances['P'] = 30;
+    EXPECT_TRUE(table.update(canvas, entries, SortChronological, 0));
+    EXPECT_EQ(table.summary().widest[ColComments], narrow + 30 - 7);
+}
+
+// Sums past the range of 64 bits stop at its ends, as everywhere else in the program.
+TEST(RegisterTable, SumsSaturate) {
+    DLL<Entry> entries;
+    for (int i = 0; i < 3; ++i)
+        entries.Insert(0, MakeEntry(Deposit, "", "1", "5", "1996", "", "9000000000000000000", 1));
+    RecordingCanvas canvas;
+    RegisterTable table;
+    table.update(canvas, entries, SortChronological, 0);
+    EXPECT_EQ(table.row(2).balance, std::numeric_limits<Cents>::max());
+    ExpectTableIsRight(canvas, table, entries, SortChronological, 0);
+}
