@@ -73,7 +73,7 @@ std::string StatementText(const DLL<Entry>& entries) {
         const Cents posted = fresh ? amount + static_cast<Cents>(1 + rng() % 97) : amount;
         // Posted on the day, or a day or two later within the month.
         day = std::min(28, day + static_cast<int>(rng() % 3));
-        char date[16];
+        char date[40]; // room for any three ints, so the compiler can see nothing is cut
         std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
         const char* kind = e.type == Check           ? "CHECK"
                            : e.type == ATMWithdrawal ? "ATM"
