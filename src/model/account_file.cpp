@@ -93,6 +93,12 @@ public:
         return f;
     }
 
+    // The same, into an entry's field.
+    template <std::size_t N> void field(FixedText<N>& to, std::size_t keep) { to = field(keep); }
+    template <std::size_t N> void counted(FixedText<N>& to, std::size_t n, std::size_t keep) {
+        to = counted(n, keep);
+    }
+
 private:
     void skipSpace() {
         if (m_pos != m_end && *m_pos == ' ')
@@ -174,22 +180,28 @@ private:
 };
 static_assert(kAccountLineKeep <= PlainLineScanner::kLongest);
 
+// The fields of an entry line, in their order, with the most of each that is kept; the
+// comment is preceded by its length.
+template <class Scanner> void ReadEntryFields(Scanner& scan, Entry& e) {
+    e.selected = 0;
+    scan.field(e.checkNumber, 9);
+    scan.field(e.month, 2);
+    scan.field(e.day, 2);
+    scan.field(e.year, 4);
+    const int length = ParseInt(scan.field(29));
+    scan.counted(e.comment, static_cast<std::size_t>(std::max(length, 0)), 30);
+    e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
+    e.type = TypeFromKeyword(scan.field(29));
+    scan.field(e.amount, 19);
+}
+
 void ParsePlainEntryLine(std::string_view line, std::size_t room, Entry& e) {
     if (line.size() > PlainLineScanner::kLongest) {
         ParseEntryLine(line, e);
         return;
     }
     PlainLineScanner scan(line, room);
-    e.selected = 0;
-    scan.field(e.checkNumber, 9);
-    scan.field(e.month, 2);
-    scan.field(e.day, 2);
-    scan.field(e.year, 4);
-    int length = ParseInt(scan.field(29));
-    scan.counted(e.comment, static_cast<std::size_t>(std::max(length, 0)), 30);
-    e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
-    e.type = TypeFromKeyword(scan.field(29));
-    scan.field(e.amount, 19);
+    ReadEntryFields(scan, e);
 }
 
 } // namespace
@@ -202,16 +214,7 @@ Entry ParseEntryLine(std::string_view line) {
 
 void ParseEntryLine(std::string_view line, Entry& e) {
     LineScanner scan(line);
-    e.selected = 0;
-    e.checkNumber = scan.field(9);
-    e.month = scan.field(2);
-    e.day = scan.field(2);
-    e.year = scan.field(4);
-    int length = ParseInt(scan.field(29));
-    e.comment = scan.counted(static_cast<std::size_t>(std::max(length, 0)), 30);
-    e.cleared = scan.field(19) == "Cleared" ? 1 : 0;
-    e.type = TypeFromKeyword(scan.field(29));
-    e.amount = scan.field(19);
+    ReadEntryFields(scan, e);
 }
 
 std::string AccountFileBytes(const DLL<Entry>& entries, Cents startingBalance,

@@ -35,42 +35,13 @@ struct CommentKey {
 };
 static_assert(FixedText<31>::capacity <= sizeof(CommentKey::folded));
 
-// ParseLong of a field, with the usual case (digits first, or nothing) taken in a loop the
-// compiler can unroll to the field's width.
-template <std::size_t N> std::int64_t numberOf(const FixedText<N>& field) {
-    const std::string_view text = field.view();
-    if (text.empty())
-        return 0;
-    if constexpr (FixedText<N>::capacity <= 18) {
-        if (static_cast<unsigned char>(text[0]) - unsigned{'0'} <= 9) {
-            std::int64_t value = 0;
-            for (std::size_t i = 0; i < FixedText<N>::capacity && i < text.size(); ++i) {
-                const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-                if (digit > 9)
-                    break;
-                value = value * 10 + digit;
-            }
-            return value;
-        }
-    }
-    return ParseLong(text);
-}
-// ParseInt of a field: no field but the check number and the amount can hold a number beyond
-// an int.
-template <std::size_t N> int intOf(const FixedText<N>& field) {
-    if constexpr (FixedText<N>::capacity <= 9)
-        if (!field.empty() && static_cast<unsigned char>(field.view()[0]) - unsigned{'0'} <= 9)
-            return static_cast<int>(numberOf(field));
-    return ParseInt(field.view());
-}
-
 SortKey makeKey(const Entry& e) {
-    return {intOf(e.year),
-            intOf(e.month),
-            intOf(e.day),
+    return {ParseInt(e.year.view()),
+            ParseInt(e.month.view()),
+            ParseInt(e.day.view()),
             e.type,
-            numberOf(e.checkNumber),
-            std::max<Cents>(0, numberOf(e.amount)),
+            ParseLong(e.checkNumber.view()),
+            AmountCents(e.amount.view()),
             &e};
 }
 

@@ -318,21 +318,6 @@ void WidthsByText(Canvas& canvas, ColumnWidths& widths, int sortMode, int charWi
     }
 }
 
-Entry RandomEntry(std::mt19937& rng) {
-    const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
-                                  Interest, OtherIncrease, DebitCard,           Unknown,    3};
-    const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
-    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii", "a\tb"};
-    Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
-                        std::to_string(rng() % 13), std::to_string(rng() % 32),
-                        rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
-                        comments[rng() % std::size(comments)], amounts[rng() % std::size(amounts)],
-                        static_cast<int>(rng() % 2));
-    if (rng() % 3 == 0)
-        e.amount = std::to_string(rng() % 2000000);
-    return e;
-}
-
 } // namespace
 
 // The widths and status numbers of the table's pass, which adds up advances, equal those of
@@ -350,7 +335,7 @@ TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
         DLL<Entry> entries;
         const int n = round % 10 == 0 ? 0 : 1 + static_cast<int>(rng() % 60);
         for (int i = 0; i < n; ++i)
-            entries.Insert(entries.count(), RandomEntry(rng));
+            entries.Insert(entries.count(), test::RandomRegisterEntry(rng));
         const Cents start = static_cast<Cents>(rng() % 200000) - 100000;
         for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
             ColumnWidths before{};
@@ -359,7 +344,8 @@ TEST(RegisterLayout, SummaryWidthsEqualMeasuringEveryText) {
             ColumnWidths expected = before, actual = before;
             WidthsByText(canvas, expected, mode, 7, start, entries);
             const RegisterSummary summary = MeasureWidths(canvas, actual, mode, 7, start, entries);
-            ASSERT_EQ(actual, expected) << "round " << round << " mode " << mode;
+            ASSERT_EQ(actual, expected) << "mode " << mode << ", start " << start << ":\n"
+                                        << test::AsMakeEntryRows(entries);
             EXPECT_EQ(StatusTexts(mode, summary), StatusTexts(mode, entries, start));
         }
     }

@@ -1,6 +1,5 @@
 #include "account/register_layout.h"
 #include "account/register_table.h"
-#include "model/account_file.h"
 #include "model/sort.h"
 #include "support/recording_canvas.h"
 #include "support/test_data.h"
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 
 using namespace corvane;
 using corvane::test::MakeEntry;
@@ -50,16 +48,6 @@ Expected WorkedOut(Canvas& canvas, const DLL<Entry>& entries, int sortMode, Cent
     return x;
 }
 
-// The entries of a failing case, one line each as the account file holds them, ready to become a
-// row of a table of cases.
-std::string Listed(const DLL<Entry>& entries, Cents start, int sortMode) {
-    std::ostringstream out;
-    out << "start " << start << ", sort " << sortMode << ":\n";
-    for (const Entry& e : entries)
-        out << "  " << EntryLine(e) << "\n";
-    return out.str();
-}
-
 void ExpectTableIsRight(Canvas& canvas, const RegisterTable& table, const DLL<Entry>& entries,
                         int sortMode, Cents start) {
     const Expected x = WorkedOut(canvas, entries, sortMode, start);
@@ -73,22 +61,8 @@ void ExpectTableIsRight(Canvas& canvas, const RegisterTable& table, const DLL<En
         same = r.entry == e.entry && r.balance == e.balance && r.cleared == e.cleared &&
                r.total == e.total;
     }
-    EXPECT_TRUE(same) << Listed(entries, start, sortMode);
-}
-
-Entry RandomEntry(std::mt19937& rng) {
-    const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
-                                  Interest, OtherIncrease, DebitCard,           Unknown,    3};
-    const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
-    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii", "a\tb"};
-    Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
-                        std::to_string(rng() % 13), std::to_string(rng() % 32),
-                        rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
-                        comments[rng() % std::size(comments)], amounts[rng() % std::size(amounts)],
-                        static_cast<int>(rng() % 2));
-    if (rng() % 3 == 0)
-        e.amount = std::to_string(rng() % 2000000);
-    return e;
+    EXPECT_TRUE(same) << "start " << start << ", sort " << sortMode << ":\n"
+                      << test::AsMakeEntryRows(entries);
 }
 
 } // namespace
@@ -107,7 +81,7 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
         DLL<Entry> entries;
         const int n = static_cast<int>(rng() % 40);
         for (int i = 0; i < n; ++i)
-            entries.Insert(entries.count(), RandomEntry(rng));
+            entries.Insert(entries.count(), test::RandomRegisterEntry(rng));
         int mode = SortChronological;
         Cents start = static_cast<Cents>(rng() % 200000) - 100000;
         RegisterTable table;
@@ -118,7 +92,7 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
             const std::int32_t p = count ? 1 + static_cast<std::int32_t>(rng() % count) : 0;
             switch (rng() % 7) {
             case 0:
-                entries.Insert(p, RandomEntry(rng));
+                entries.Insert(p, test::RandomRegisterEntry(rng));
                 break;
             case 1:
                 if (p)
@@ -126,7 +100,7 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
                 break;
             case 2:
                 if (p)
-                    entries.Replace(p, RandomEntry(rng));
+                    entries.Replace(p, test::RandomRegisterEntry(rng));
                 break;
             case 3: // a flag changed in place, as a reconcile or an import does
                 entries.forEachMutable([&](Entry& e) {

@@ -129,9 +129,10 @@ TEST(AuditSearches, MissingChecksOrderMatchesTheLiteralLoopOnRandomListsWithMany
                                      std::to_string(i), "100"));
         DLL<Entry> entries;
         test::Fill(entries, list);
+        const std::string input = test::AsMakeEntryRows(list);
         OrderByCheckNumber(entries);
         test::LiteralCheckNumberOrder(list);
-        ASSERT_EQ(test::ToVector(entries), list) << "trial " << trial << ", " << n << " entries";
+        ASSERT_EQ(test::ToVector(entries), list) << "ordering:\n" << input;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace corvane;
 
@@ -129,6 +130,19 @@ TEST(ParseLong, BehavesLikeTheRuntimeAndSaturates) {
     for (const auto& [text, value] : rows)
         EXPECT_EQ(ParseLong(text), value) << text;
     EXPECT_EQ(ParseInt("99999999999"), std::numeric_limits<int>::max());
+}
+
+// Fields are read through ParseLong's short path for plain digits: whatever a field holds, it
+// gives what the general parse gives.
+TEST(ParseLong, TheShortPathAgreesWithTheGeneralParse) {
+    std::mt19937 rng(5);
+    const std::string alphabet = "0123456789012345678901234567890123456789 -+x\t";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 21, ' ');
+        for (char& c : text)
+            c = alphabet[rng() % alphabet.size()];
+        ASSERT_EQ(ParseLong(text), ParseLongGeneral(text)) << '"' << text << '"';
+    }
 }
 
 TEST(Cents, SumsSaturateInsteadOfWrapping) {

@@ -7,6 +7,7 @@
 #include <random>
 
 using namespace corvane;
+using corvane::test::AsMakeEntryRows;
 using corvane::test::Fill;
 using corvane::test::MakeEntry;
 using corvane::test::ToVector;
@@ -85,7 +86,8 @@ TEST(SortTheEntries, EveryStartingOrderGivesTheSameResult) {
             DLL<Entry> list;
             Fill(list, entries);
             SortTheEntries(list, mode);
-            ASSERT_EQ(ToVector(list), ToVector(reference)) << "mode " << mode;
+            ASSERT_EQ(ToVector(list), ToVector(reference)) << "mode " << mode << ", sorting:\n"
+                                                           << AsMakeEntryRows(entries);
         }
     }
 }
@@ -196,8 +198,9 @@ TEST(SortTheEntries, SameOrderAsAStableSortOfThePairComparison) {
                 list.Insert(1, start[1]);
                 start.erase(start.begin() + 3);
             }
+            const std::string input = AsMakeEntryRows(list);
             SortTheEntries(list, mode);
-            ASSERT_EQ(ToVector(list), stable(start)) << "mode " << mode << " round " << round;
+            ASSERT_EQ(ToVector(list), stable(start)) << "mode " << mode << ", sorting:\n" << input;
             // Positions still work after the elements were moved about.
             list.Insert(0, start.front());
             list.Remove(1);

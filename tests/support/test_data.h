@@ -40,6 +40,55 @@ inline std::vector<Entry> SampleEntries() {
     };
 }
 
+// An entry of any type (a code outside the types too) with fields a damaged or hand-edited
+// file may hold: amounts with signs, letters or leading zeros, comments with a tab or wide
+// letters, a one-digit year.
+inline Entry RandomRegisterEntry(std::mt19937& rng) {
+    const std::int32_t types[] = {Check,    ATMWithdrawal, AutomaticWithdrawal, OtherDebit, Deposit,
+                                  Interest, OtherIncrease, DebitCard,           Unknown,    3};
+    const char* amounts[] = {"0", "5", "50", "500", "-7", "-", "00012", "99999999", "1x2"};
+    const char* comments[] = {"", "Rent", "rent", "Groceries and more", "W", "iiii", "a\tb"};
+    Entry e = MakeEntry(types[rng() % std::size(types)], std::to_string(rng() % 100000),
+                        std::to_string(rng() % 13), std::to_string(rng() % 32),
+                        rng() % 5 ? std::to_string(1990 + rng() % 40) : "7",
+                        comments[rng() % std::size(comments)], amounts[rng() % std::size(amounts)],
+                        static_cast<int>(rng() % 2));
+    if (rng() % 3 == 0)
+        e.amount = std::to_string(rng() % 2000000);
+    return e;
+}
+
+// The entries of a failing randomized case as MakeEntry rows, ready to become a case of a
+// table (control characters, quotes and backslashes as octal escapes).
+inline std::string AsMakeEntryRows(const std::vector<Entry>& entries) {
+    auto quoted = [](std::string_view text) {
+        std::string q = "\"";
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\%03o",
+                              static_cast<unsigned>(static_cast<unsigned char>(c)));
+                q += escape;
+            } else {
+                q += c;
+            }
+        }
+        return q + "\"";
+    };
+    std::string rows;
+    for (const Entry& e : entries)
+        rows += "    MakeEntry(" + std::to_string(e.type) + ", " + quoted(e.checkNumber.view()) +
+                ", " + quoted(e.month.view()) + ", " + quoted(e.day.view()) + ", " +
+                quoted(e.year.view()) + ", " + quoted(e.comment.view()) + ", " +
+                quoted(e.amount.view()) + ", " + std::to_string(e.cleared) + "),\n";
+    return rows;
+}
+inline std::string AsMakeEntryRows(const DLL<Entry>& entries) {
+    std::vector<Entry> all;
+    entries.forEach([&all](const Entry& e) { all.push_back(e); });
+    return AsMakeEntryRows(all);
+}
+
 template <typename T> std::vector<T> ToVector(DLL<T>& list) {
     std::vector<T> out;
     for (std::int32_t p = 1; p <= list.count(); ++p)
