@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// Days since 1 March of year 0, with the same mending of days and months as DayCount.
-std::int64_t DayNumber(const Date& date);
+// DayNumber, with the same mending of days and months as DayCount.
+std::int64_t MendedDayNumber(const Date& date);
 
 // Days from the first date to the second, negative when the second is earlier. A day past the
 // end of its month (31 February can be stored) counts as the month's last day, a month outside

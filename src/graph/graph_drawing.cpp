@@ -227,7 +227,7 @@ LineGraphResult DrawLineGraph(Canvas& canvas, int width, int height,
         }
         const Date date = DateOf(points[i]);
         work.dateKeys[i] = Ordinal(date);
-        work.days[i] = DayNumber(date);
+        work.days[i] = MendedDayNumber(date);
     }
     // Ascending by value: the first is the minimum, the last the maximum. Then by date; the
     // order of points on one date comes from the order by value. A series built in date order

@@ -89,16 +89,4 @@ Entry EntryForLine(const StatementLine& line, StatementFormat format) {
     return StorableEntry(e);
 }
 
-std::int64_t DayNumber(int year, int month, int day) {
-    // Days from civil, after H. Hinnant: months from March so that leap days come last.
-    std::int64_t y = year;
-    const int m = std::clamp(month, 1, 12);
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 } // namespace corvane

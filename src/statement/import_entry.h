@@ -27,8 +27,4 @@ std::string ImportCheckNumber(std::string_view statementNumber);
 // entry dialog stores them. The line must have no LineProblem.
 Entry EntryForLine(const StatementLine& line, StatementFormat format);
 
-// Days since 1 January 1970 of a calendar date (proleptic Gregorian); any numbers give a
-// number, so it also serves for dates that were typed oddly.
-std::int64_t DayNumber(int year, int month, int day);
-
 } // namespace corvane

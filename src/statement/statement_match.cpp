@@ -1,5 +1,6 @@
 #include "statement/statement_match.h"
 
+#include "model/dates.h"
 #include "model/money.h"
 #include "statement/import_entry.h"
 #include "statement/import_key.h"

@@ -120,10 +120,3 @@ TEST(ImportEntry, LinesTheRegisterCannotHold) {
     for (const Row& r : rows)
         EXPECT_EQ(LineProblem(r.line), r.problem) << r.line.date.year;
 }
-
-TEST(ImportEntry, DayNumbers) {
-    EXPECT_EQ(DayNumber(1970, 1, 1), 0);
-    EXPECT_EQ(DayNumber(2000, 3, 1) - DayNumber(2000, 2, 28), 2);
-    EXPECT_EQ(DayNumber(2100, 3, 1) - DayNumber(2100, 2, 28), 1);
-    EXPECT_EQ(DayNumber(2027, 1, 10) - DayNumber(2026, 12, 1), 40);
-}
