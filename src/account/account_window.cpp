@@ -22,6 +22,7 @@
 #include "platform/qt_text.h"
 #include "program/commands.h"
 #include "program/frame_context.h"
+#include "program/menus.h"
 #include "program/program.h"
 #include "reconcile/reconcile_dialog.h"
 #include "reconcile/reconcile_start_dialog.h"
@@ -148,12 +149,8 @@ bool AccountWindow::create() {
     m_frame.setCommandState(CommandGroup::AccountCommandsOn);
     if (outcome == OpenOutcome::Failed || outcome == OpenOutcome::Cancelled)
         return false;
-    updateSaveCommand();
     updateTitle();
-    checkSortMode();
-    m_frame.enableCommand(CmdPurge, true);
-    m_frame.enableCommand(CmdUndoPurge, false);
-    m_frame.enableCommand(CmdUndo, false);
+    updateCommands();
     m_created = true;
     m_cursor.setCurrent(1, m_state.entries.count());
     if (busy)
@@ -185,13 +182,24 @@ void AccountWindow::updateTitle() {
     setWindowTitle(title);
 }
 
-void AccountWindow::updateSaveCommand() {
-    // A read-only account keeps Save As only.
-    if (m_state.guard.readOnly)
-        m_frame.enableCommand(CmdSave, false);
+std::vector<AccountWindow::CommandState> AccountWindow::commandStates() const {
+    std::vector<CommandState> states;
+    for (int id : CommandGroupMembers(CommandGroup::AccountCommandsOn).menuItems)
+        states.push_back({id, id != CmdSave || !m_state.guard.readOnly}); // read-only: Save As
+    const bool selected = m_state.selection.count() > 0;
+    for (int id : CommandGroupMembers(CommandGroup::SelectionCommandsOn).menuItems)
+        states.push_back({id, selected});
+    states.push_back({CmdPurge, true});
+    states.push_back({CmdUndoPurge, m_state.purgeList.count() > 0});
+    states.push_back({CmdUndo, CanUndo(m_state)});
+    // Paste follows the clipboard (updatePaste): asking it may wait on another program, so it
+    // is asked only when the clipboard or the window changes, not after every click.
+    return states;
 }
 
-void AccountWindow::checkSortMode() {
+void AccountWindow::updateCommands() {
+    for (const CommandState& c : commandStates())
+        m_frame.enableCommand(c.command, c.enabled);
     for (int id = CmdSortByCheckNumber; id <= CmdSortByComments; ++id)
         m_frame.checkCommand(id, id == m_state.sortMode);
 }
@@ -206,8 +214,7 @@ void AccountWindow::writeStatusParts(const std::array<std::string, 3>& parts) {
 }
 
 void AccountWindow::selectionChanged(const std::vector<std::int32_t>& positions) {
-    m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
-                                                           : CommandGroup::SelectionCommandsOn);
+    updateCommands();
     m_view->update();
     register_accessibility::SelectionChanged(m_view, positions);
 }
@@ -233,8 +240,8 @@ void AccountWindow::setEntrySelected(std::int32_t position, bool selected) {
 }
 
 void AccountWindow::updatePaste() {
-    bool canPaste = m_frame.host().clipboardHas(kClipFormatCorvane) && !m_state.path.empty();
-    m_frame.enableCommand(CmdPaste, canPaste);
+    m_frame.enableCommand(CmdPaste,
+                          m_frame.host().clipboardHas(kClipFormatCorvane) && !m_state.path.empty());
 }
 
 RegisterGeometry AccountWindow::geometry() const {
@@ -382,16 +389,9 @@ void AccountWindow::measureIfStale() {
 }
 
 void AccountWindow::activated() {
-    m_frame.setCommandState(CommandGroup::AccountCommandsOn);
-    m_frame.setCommandState(CommandGroup::SelectionCommandsOn);
-    updateSaveCommand();
-    const RegisterSummary summary = refreshLayout(false, false);
-    checkSortMode();
-    m_frame.setCommandState(m_state.selection.count() == 0 ? CommandGroup::SelectionCommandsOff
-                                                           : CommandGroup::SelectionCommandsOn);
-    m_frame.enableCommand(CmdUndoPurge, m_state.purgeList.count() > 0);
-    m_frame.enableCommand(CmdUndo, CanUndo(m_state));
+    updateCommands();
     updatePaste();
+    const RegisterSummary summary = refreshLayout(false, false);
     writeStatusParts(StatusTexts(m_state.sortMode, summary));
 }
 
@@ -423,7 +423,7 @@ void AccountWindow::onCommand(int command) {
                               return m_frame.accountOpenElsewhere(path, &m_state);
                           })) {
             updateTitle();
-            m_frame.setCommandState(CommandGroup::AccountCommandsOn);
+            updateCommands();
             m_frame.recentFilesChanged();
         }
         return;
@@ -462,7 +462,7 @@ void AccountWindow::onCommand(int command) {
     case CmdSortByComments: {
         std::unique_ptr<BusyIndicator> busy = busyIfLarge();
         SortAccount(m_state, command);
-        checkSortMode();
+        updateCommands();
         refreshLayout();
         return;
     }
@@ -536,7 +536,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
         return ModifyEntries(m_state, m_frame, entryDialog);
     case CmdAddEntries: {
         EditRefresh refresh = AddEntries(m_state, entryDialog);
-        checkSortMode();
+        updateCommands();
         return refresh;
     }
     case CmdStartBalance:
@@ -569,6 +569,7 @@ void AccountWindow::applyRefresh(EditRefresh refresh) {
     case EditRefresh::None:
         break;
     }
+    updateCommands();
     // Scrolled past the end after entries went: back to where the list is.
     keepScrollInRange();
     if (refresh != EditRefresh::None)

@@ -114,8 +114,14 @@ private:
     // to take a fifth of a second or more.
     std::unique_ptr<BusyIndicator> busyIfLarge();
     void updateTitle();
-    void updateSaveCommand();
-    void checkSortMode();
+    // Which commands the window offers, from its state alone: applied whenever it becomes
+    // active and after its commands, so that no command has to switch others on or off.
+    struct CommandState {
+        int command;
+        bool enabled;
+    };
+    std::vector<CommandState> commandStates() const;
+    void updateCommands();
     // positions: the entries whose selection changed, empty when it may be many.
     void selectionChanged(const std::vector<std::int32_t>& positions = {});
     // After the entries, their order or the columns changed.

@@ -206,6 +206,39 @@ TEST_F(FrameTest, OpeningSwitchesMenusAndEntersTheRecentFile) {
     EXPECT_FALSE(frame->toolbarAction(CmdAddEntries)->isEnabled());
 }
 
+// The commands follow the active window's own state: its selection, its undo, its sort order.
+TEST_F(FrameTest, EachWindowBringsItsOwnCommandStates) {
+    makeFrame();
+    open(account("a.cor", 3));
+    frame->onCommand(CmdSelectAll);
+    frame->onCommand(CmdSortHighToLow);
+    open(account("b.cor", 3));
+    struct Want {
+        int command;
+        bool inA, inB;
+    };
+    const Want wants[] = {{CmdCut, true, false},          {CmdCopy, true, false},
+                          {CmdDelete, true, false},       {CmdUnselectAll, true, false},
+                          {CmdSave, true, true},          {CmdAddEntries, true, true},
+                          {CmdSortHighToLow, true, true}, {CmdUndo, false, false}};
+    auto activate = [&](int index) {
+        frame->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(frame->accountWindows()[index]->parentWidget()));
+        QApplication::processEvents();
+    };
+    for (int round = 0; round < 2; ++round) {
+        activate(0);
+        for (const Want& w : wants)
+            EXPECT_EQ(frame->accountMenuAction(w.command)->isEnabled(), w.inA) << w.command;
+        EXPECT_TRUE(frame->accountMenuAction(CmdSortHighToLow)->isChecked());
+        activate(1);
+        for (const Want& w : wants)
+            EXPECT_EQ(frame->accountMenuAction(w.command)->isEnabled(), w.inB) << w.command;
+        EXPECT_TRUE(frame->accountMenuAction(CmdSortChronological)->isChecked());
+        EXPECT_FALSE(frame->accountMenuAction(CmdSortHighToLow)->isChecked());
+    }
+}
+
 TEST_F(FrameTest, CloseAllStopsAtTheWindowThatRefuses) {
     makeFrame();
     for (const char* name : {"a.cor", "b.cor", "c.cor"}) {
