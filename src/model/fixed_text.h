@@ -82,7 +82,8 @@ public:
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
 private:
-    // Only the text and its NUL are ever read; the rest of the buffer is never touched.
+    // Only the text and its NUL are ever read (nothing else in the program looks past them);
+    // the rest of the buffer holds whatever was there, as assignPlain copies whole widths.
     char m_text[N];
     std::uint16_t m_size = 0; // kept so that reading the text needs no scan
 };
