@@ -63,7 +63,7 @@ public:
         const std::size_t n = m_order.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kAhead < n)
-                prefetch(m_order[i + kAhead], 0);
+                prefetch(m_order[i + kAhead]);
             visit(m_order[i]->element);
         }
     }
@@ -198,28 +198,16 @@ public:
     // Links the nodes in the order nodeAt(0), ..., nodeAt(count() - 1), which must name every
     // node of the list once. Positions start again from the head.
     template <typename NodeAt> void relink(NodeAt nodeAt) {
-        // A new order jumps about in memory. The nodes are looked up a group at a time and
-        // fetched before the group is linked, so the fetches overlap instead of each link
-        // waiting for its node.
-        constexpr std::size_t kGroup = 32;
-        Node* group[kGroup];
         Node* previous = m_head;
         const auto n = static_cast<std::size_t>(m_count);
         m_order.clear();
         m_order.reserve(n);
-        for (std::size_t start = 0; start < n; start += kGroup) {
-            const std::size_t size = std::min(kGroup, n - start);
-            for (std::size_t j = 0; j < size; ++j) {
-                group[j] = nodeAt(start + j).m_node;
-                prefetch(group[j], 1);
-            }
-            for (std::size_t j = 0; j < size; ++j) {
-                Node* node = group[j];
-                previous->next = node;
-                node->prev = previous;
-                previous = node;
-                m_order.push_back(node);
-            }
+        for (std::size_t i = 0; i < n; ++i) {
+            Node* node = nodeAt(i).m_node;
+            previous->next = node;
+            node->prev = previous;
+            previous = node;
+            m_order.push_back(node);
         }
         previous->next = m_tail;
         m_tail->prev = previous;
@@ -242,18 +230,11 @@ public:
     std::uint64_t walkSteps() const { return m_steps; }
 
 private:
-    // forWrite: 1 to fetch for writing, 0 for reading.
-    template <int forWrite> static void prefetchNode(const Node* node) {
+    static void prefetch(const Node* node) {
         const char* bytes = reinterpret_cast<const char*>(node);
         for (std::size_t at = 0; at < sizeof(Node); at += 64)
-            __builtin_prefetch(bytes + at, forWrite);
-        __builtin_prefetch(bytes + sizeof(Node) - 1, forWrite);
-    }
-    static void prefetch(const Node* node, int forWrite) {
-        if (forWrite)
-            prefetchNode<1>(node);
-        else
-            prefetchNode<0>(node);
+            __builtin_prefetch(bytes + at);
+        __builtin_prefetch(bytes + sizeof(Node) - 1);
     }
     // Links changed: the order a relink kept no longer holds.
     void forgetOrder() {
