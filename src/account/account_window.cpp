@@ -842,13 +842,14 @@ RegisterView::RegisterView(AccountWindow& window) : QWidget(&window), m_window(w
 }
 
 void RegisterView::paintEvent(QPaintEvent*) {
-    m_window.measureIfStale();
+    // First: bringing the table up to date may widen the columns the geometry holds.
+    const RegisterTable& table = m_window.registerTable();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     QtCanvas canvas(painter);
     RegisterGeometry g = m_window.geometry();
     DrawHeadings(canvas, g, m_window.headingStyle());
-    DrawRows(canvas, g, m_window.registerTable());
+    DrawRows(canvas, g, table);
     if (int row = m_window.contextRow(); row > 0)
         canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
     // The keyboard's entry: an outline that shows on plain, banded and inverted rows alike.

@@ -29,7 +29,9 @@ bool AskDeleteQuestion(Host& host) {
 
 // Takes each entry off the front of `from` and puts it at the front of `to`, until `from` is
 // empty; `each` sees every entry moved.
-template <typename Each> void MoveAllToFront(DLL<Entry>& from, DLL<Entry>& to, Each each) {
+void NothingMore(const Entry&) {}
+template <typename Each = void (*)(const Entry&)>
+void MoveAllToFront(DLL<Entry>& from, DLL<Entry>& to, Each each = NothingMore) {
     while (from.count() > 0) {
         Entry e = from.Get(1);
         from.Remove(1);
@@ -154,7 +156,7 @@ EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
     if (state.reconcileUndo.active)
         return UndoReconcileTicks(state, frame);
     SelectionMarks selected = MarkSelection(state);
-    MoveAllToFront(state.undoList, state.entries, [](const Entry&) {});
+    MoveAllToFront(state.undoList, state.entries);
     frame.enableCommand(CmdUndo, false);
     MakeChronological(state, frame, selected);
     state.modified = 1;
