@@ -13,6 +13,7 @@
 #include "model/sort.h"
 #include "model/text_stream.h"
 #include "platform/ansi_text.h"
+#include "report/report_text.h"
 #include "statement/account_side_file.h"
 #include "statement/import_preview_form.h"
 #include "statement/statement_load.h"
@@ -358,6 +359,31 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     return ExitDone;
 }
 
+int ReportCommand(const CliOptions& options, CliHost& host) {
+    ReportChoices choices = YearChoices(options.year ? *options.year : host.today().year);
+    // One end of a range alone: the other is its year's end.
+    if (options.from || options.to) {
+        choices.from = options.from ? *options.from : Date{options.to->year, 1, 1};
+        choices.to = options.to ? *options.to : Date{options.from->year, 12, 31};
+    }
+    choices.by = options.byYear ? ReportPeriod::Year : ReportPeriod::Month;
+    choices.clearedOnly = options.clearedOnly;
+    if (const std::string problem = ChoicesProblem(choices); !problem.empty()) {
+        PrintError("", problem);
+        return ExitUsage;
+    }
+    Account account;
+    if (!ReadAccount(options, host, account))
+        return ExitError;
+    const ByCommentReport report(account.entries, account.startingBalance, choices);
+    Output out;
+    if (options.style == OutputStyle::Csv)
+        out.write(ByCommentCsv(report));
+    else
+        out.write(TableText(ByCommentTable(report, FileNameToAnsi(FileTitle(options.files[0])))));
+    return Finish(out, "standard output");
+}
+
 struct CommandRow {
     const char* name;
     int (*run)(const CliOptions&, CliHost&);
@@ -365,7 +391,7 @@ struct CommandRow {
 
 constexpr CommandRow kCommands[] = {
     {"register", RegisterCommand}, {"balance", BalanceCommand}, {"export", ExportCommand},
-    {"check", CheckCommand},       {"import", ImportCommand},
+    {"check", CheckCommand},       {"import", ImportCommand},   {"report", ReportCommand},
 };
 
 } // namespace

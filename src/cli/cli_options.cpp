@@ -22,6 +22,9 @@ const std::vector<CommandInfo>& Commands() {
         {"balance", 1, {"--password-file"}},
         {"export", 1, {"--format", "-o", "--sort", "--password-file"}},
         {"check", 1, {"--password-file"}},
+        {"report",
+         1,
+         {"--year", "--from", "--to", "--by", "--cleared", "--format", "--password-file"}},
         {"import",
          2,
          {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file"}},
@@ -125,9 +128,10 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 11> known = {
-            "--from",    "--to",      "--sort",   "--format",     "-o",       "--password-file",
-            "--dry-run", "--profile", "--review", "--date-order", "--account"};
+        static const std::array<const char*, 14> known = {
+            "--from",          "--to",      "--sort",    "--format", "-o",
+            "--password-file", "--dry-run", "--profile", "--review", "--date-order",
+            "--account",       "--year",    "--by",      "--cleared"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -141,12 +145,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             error = options.command + " takes no " + arg;
             return std::nullopt;
         }
-        if (arg == "--dry-run") {
+        if (arg == "--dry-run" || arg == "--cleared") {
             if (hasValue) {
-                error = "--dry-run takes no value";
+                error = arg + " takes no value";
                 return std::nullopt;
             }
-            options.dryRun = true;
+            (arg == "--dry-run" ? options.dryRun : options.clearedOnly) = true;
             continue;
         }
         if (!hasValue) {
@@ -181,9 +185,22 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.sortMode = *mode;
-        } else if (arg == "--format" && options.command == "register") {
+        } else if (arg == "--year") {
+            if (!Digits(value) || ParseInt(value) < 1) {
+                error = "--year takes a year such as 2026, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.year = ParseInt(value);
+        } else if (arg == "--by") {
+            if (value != "month" && value != "year") {
+                error = "--by takes month or year, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.byYear = value == "year";
+        } else if (arg == "--format" &&
+                   (options.command == "register" || options.command == "report")) {
             if (value != "text" && value != "csv") {
-                error = "register --format takes text or csv, not '" + value + "'";
+                error = options.command + " --format takes text or csv, not '" + value + "'";
                 return std::nullopt;
             }
             options.style = value == "csv" ? OutputStyle::Csv : OutputStyle::Text;
@@ -230,6 +247,10 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             error = options.command + " takes one account file";
         return std::nullopt;
     }
+    if (options.year && (options.from || options.to)) {
+        error = "--year and --from or --to: give one or the other";
+        return std::nullopt;
+    }
     if (options.command == "export" && !options.exportFormat) {
         error = "export needs --format csv, qif or ledger";
         return std::nullopt;
@@ -250,6 +271,11 @@ const char* UsageText() {
            "                   every entry as CSV, QIF or a ledger journal (to standard\n"
            "                   output unless -o names a file)\n"
            "  check ACCOUNT    reads the account and names every line it cannot read\n"
+           "  report ACCOUNT [--year Y | --from DATE --to DATE] [--by month|year] [--cleared]\n"
+           "                   [--format text|csv]\n"
+           "                   money out and money in by comment, a column a month (or a\n"
+           "                   year), with totals, averages, net and balances; the year of\n"
+           "                   today unless a year or range is given\n"
            "  import ACCOUNT STATEMENT [--dry-run] [--profile NAME] [--review fail|skip|add]\n"
            "                   [--date-order month-first|day-first|year-first] [--account ID]\n"
            "                   imports a bank statement (OFX/QFX, QIF or CSV) as the\n"

@@ -28,6 +28,10 @@ struct CliOptions {
     bool version = false;
     std::vector<std::string> files; // the account first, then what the command takes
     std::optional<Date> from, to;
+    // report: a year or the range above, a column a month or a year, cleared entries only.
+    std::optional<int> year;
+    bool byYear = false;
+    bool clearedOnly = false;
     int sortMode = SortChronological;
     OutputStyle style = OutputStyle::Text;
     std::optional<ExportFormat> exportFormat;

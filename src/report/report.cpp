@@ -27,6 +27,26 @@ int MonthIndex(int year, int month) {
     return year * 12 + (std::clamp(month, 1, 12) - 1);
 }
 
+// One spelling shown for every way a comment was typed, whatever the list's order: a capital
+// first ("Home", not "home"), else the fewest capitals ("Salary", not "SALARY"), else byte order.
+bool IsCapital(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7) || b == 0x8A ||
+           b == 0x8C || b == 0x8E || b == 0x9F;
+}
+
+bool BetterSpelling(const std::string& a, const std::string& b) {
+    auto score = [](const std::string& s) {
+        int capitals = 0;
+        for (char c : s)
+            capitals += IsCapital(c) ? 1 : 0;
+        const bool capitalFirst = !s.empty() && IsCapital(s[0]);
+        return std::pair(capitalFirst ? 0 : 1, capitals);
+    };
+    const auto sa = score(a), sb = score(b);
+    return sa != sb ? sa < sb : a < b;
+}
+
 struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -102,7 +122,6 @@ struct ByCommentReport::Tree {
         Node n;
         n.parent = parent;
         n.depth = nodes[static_cast<std::size_t>(parent)].depth + 1;
-        n.path = parent == 0 ? label : nodes[static_cast<std::size_t>(parent)].path + ":" + label;
         n.label = std::move(label);
         for (auto& c : n.cells)
             c.assign(static_cast<std::size_t>(columns), 0);
@@ -131,6 +150,9 @@ struct ByCommentReport::Tree {
                 node = made;
             } else {
                 node = found->second;
+                std::string& label = nodes[static_cast<std::size_t>(node)].label;
+                if (BetterSpelling(path.labels[i], label))
+                    label = path.labels[i];
             }
         }
         byComment.emplace(std::string(comment), node);
@@ -226,8 +248,13 @@ void ByCommentReport::build(const DLL<Entry>& entries, Cents startingBalance) {
     });
 
     // Children into their parents: every child was made after its parent.
-    for (auto& node : tree.nodes)
+    for (auto& node : tree.nodes) {
         node.count = node.ownCount;
+        if (node.parent > 0)
+            node.path = tree.nodes[static_cast<std::size_t>(node.parent)].path + ":" + node.label;
+        else if (node.parent == 0)
+            node.path = node.label;
+    }
     for (std::size_t n = tree.nodes.size() - 1; n > 0; --n) {
         const Tree::Node& child = tree.nodes[n];
         if (child.parent <= 0)

@@ -39,6 +39,12 @@ TEST(CliOptions, ReadsEachCommandsOptions) {
     o = Parse({"balance", "--", "-odd.cor"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->files, std::vector<std::string>{"-odd.cor"});
+    o = Parse({"report", "a.cor", "--year=2025", "--by", "year", "--cleared", "--format", "csv"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->year, 2025);
+    EXPECT_TRUE(o->byYear);
+    EXPECT_TRUE(o->clearedOnly);
+    EXPECT_EQ(o->style, OutputStyle::Csv);
     EXPECT_TRUE(Parse({"--help"})->help);
     EXPECT_TRUE(Parse({"--version"})->version);
 }
@@ -72,6 +78,14 @@ TEST(CliOptions, RefusesWhatIsWrongWithAReason) {
         {{"export", "a.cor", "--format=csv", "--format=qif"}, "--format is given twice"},
         {{"check", "a.cor", "--password-file="}, "--password-file needs a value"},
         {{"--from", "2026-01-01", "register", "a.cor"}, "the command comes before --from"},
+        {{"report", "a.cor", "--year", "2026", "--from", "2026-01-01"},
+         "--year and --from or --to: give one or the other"},
+        {{"report", "a.cor", "--year", "last"}, "--year takes a year such as 2026, not 'last'"},
+        {{"report", "a.cor", "--by", "week"}, "--by takes month or year, not 'week'"},
+        {{"report", "a.cor", "--cleared=yes"}, "--cleared takes no value"},
+        {{"report", "a.cor", "--format", "pdf"}, "report --format takes text or csv, not 'pdf'"},
+        {{"report", "a.cor", "--sort", "low"}, "report takes no --sort"},
+        {{"register", "a.cor", "--year", "2026"}, "register takes no --year"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -4,6 +4,7 @@
 #include "export/account_export.h"
 #include "model/account_file.h"
 #include "model/sort.h"
+#include "report/report_text.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -299,4 +300,57 @@ TEST_F(CliTest, CheckNamesEveryUnreadableLine) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "corvane-cli: " + shortFile +
                          ":6: the last line is cut short (it has no line end) and is left out\n");
+}
+
+TEST_F(CliTest, ReportPrintsTheProgramsTablesAndCsv) {
+    DLL<Entry> entries;
+    const std::vector<Entry> year = {
+        MakeEntry(Check, "101", "1", "3", "2026", "Rent", "120000", 1),
+        MakeEntry(DebitCard, "", "2", "31", "2026", "home:power", "7525"),
+        MakeEntry(DebitCard, "", "3", "9", "2026", "Home : Power", "8050", 1),
+        MakeEntry(Deposit, "", "1", "1", "2026", "Salary", "300000", 1),
+        MakeEntry(Interest, "", "12", "31", "2025", "none", "99", 1),
+    };
+    for (const Entry& e : year)
+        entries.Insert(entries.count(), e);
+    const std::string account = dir.file("Checking.cor");
+    ASSERT_EQ(WriteAccountFile(account, entries, 1000, "", 0), 1);
+
+    Result r =
+        run({"report", account, "--from", "2026-01-01", "--to", "2026-03-31", "--format", "csv"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Comment,Jan 2026,Feb 2026,Mar 2026,Total,Average\r\n"
+                     "Home:Power,0.00,75.25,80.50,155.75,51.92\r\n"
+                     "Rent,1200.00,0.00,0.00,1200.00,400.00\r\n"
+                     "Total out,1200.00,75.25,80.50,1355.75,451.92\r\n"
+                     "Salary,3000.00,0.00,0.00,3000.00,1000.00\r\n"
+                     "Total in,3000.00,0.00,0.00,3000.00,1000.00\r\n"
+                     "Net,1800.00,-75.25,-80.50,1644.25,548.08\r\n"
+                     "Balance,1810.99,1735.74,1655.24,,\r\n");
+
+    r = run({"report", account, "--year", "2026", "--by", "year", "--cleared"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "By comment and period\n"
+                     "Checking.cor: 1/1/2026 to 12/31/2026, cleared entries only\n"
+                     "\n"
+                     "Comment         2026    Total  Average\n"
+                     "Money out\n"
+                     "  Home         80.50    80.50     6.71\n"
+                     "    Power      80.50    80.50     6.71\n"
+                     "  Rent       1200.00  1200.00   100.00\n"
+                     "  Total out  1280.50  1280.50   106.71\n"
+                     "\n"
+                     "Money in\n"
+                     "  Salary     3000.00  3000.00   250.00\n"
+                     "  Total in   3000.00  3000.00   250.00\n"
+                     "\n"
+                     "Totals\n"
+                     "  Total out  1280.50  1280.50   106.71\n"
+                     "  Total in   3000.00  3000.00   250.00\n"
+                     "  Net        1719.50  1719.50   143.29\n"
+                     "  Balance    1730.49\n");
+
+    r = run({"report", account, "--from", "2026-03-01", "--to", "2026-01-01"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "corvane-cli: The end of the range is before its start.\n");
 }

@@ -322,3 +322,21 @@ TEST(ByCommentReport, GrandTotalsEqualTheRegisterAndEveryFigureItsEntries) {
 
 } // namespace
 } // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(ByCommentReport, TheListsOrderChangesNothing) {
+    std::vector<Entry> entries = Household();
+    DLL<Entry> forward;
+    Fill(forward, entries);
+    std::reverse(entries.begin(), entries.end());
+    DLL<Entry> backward;
+    Fill(backward, entries);
+    const std::string csv = ByCommentCsv(ByCommentReport(forward, 0, FirstQuarter()));
+    EXPECT_EQ(ByCommentCsv(ByCommentReport(backward, 0, FirstQuarter())), csv);
+    EXPECT_NE(csv.find("\r\nSalary,"), std::string::npos) << csv; // not "SALARY"
+}
+
+} // namespace
+} // namespace corvane
