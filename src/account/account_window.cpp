@@ -26,6 +26,7 @@
 #include "program/program.h"
 #include "reconcile/reconcile_dialog.h"
 #include "reconcile/reconcile_start_dialog.h"
+#include "report/report_dialog.h"
 #include "statement/import_preview_dialog.h"
 #include "statement/import_preview_form.h"
 #include "statement/statement_load_dialog.h"
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 
 namespace corvane {
@@ -496,6 +498,9 @@ void AccountWindow::onCommand(int command) {
         refreshLayout(false);
         return;
     }
+    case CmdReport:
+        runReport();
+        return;
     case CmdWhatIf:
         RunWhatIfDialog(this, host, m_state.startingBalance, m_state.entries,
                         m_frame.program().comments);
@@ -509,6 +514,38 @@ void AccountWindow::onCommand(int command) {
             updateTitle();
         return;
     }
+}
+
+void AccountWindow::runReport() {
+    Host& host = m_frame.host();
+    ReportRequest request{m_state.entries,
+                          m_state.startingBalance,
+                          FileNameToAnsi(ShownName(m_state)),
+                          m_state.path.str(),
+                          m_frame.program().configDirectory,
+                          [this, &host](QWidget* owner, const TablePages& pages,
+                                        const std::string& pdfPath) {
+                              QtPrintProgress progress(owner);
+                              if (pdfPath.empty())
+                                  return PrintReport(host, progress, pages, ShownName(m_state));
+                              auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                              printer->setOutputFormat(QPrinter::PdfFormat);
+                              printer->setOutputFileName(QFile::decodeName(pdfPath.c_str()));
+                              // Months side by side want the page's long side.
+                              if (pages.columnCount() > 7)
+                                  printer->setPageOrientation(QPageLayout::Landscape);
+                              std::unique_ptr<PrintJob> job = MakeQtPrintJob(std::move(printer));
+                              return PrintReport(host, progress, pages, ShownName(m_state),
+                                                 job.get());
+                          }};
+    const std::optional<std::int32_t> chosen = RunReportDialog(this, host, request);
+    if (!chosen || *chosen < 1 || *chosen > m_state.entries.count())
+        return;
+    // Go to Entry: that entry alone selected, and in view.
+    UnselectAll(m_state);
+    ToggleSelected(m_state, *chosen);
+    moveCurrentTo(*chosen);
+    selectionChanged();
 }
 
 EditRefresh AccountWindow::runEditingCommand(int command) {

@@ -135,6 +135,7 @@ private:
     EditRefresh runEditingCommand(int command);
     // File > Import Statement...
     void importStatement();
+    void runReport();
     void applyRefresh(EditRefresh refresh);
 
     FrameContext& m_frame;

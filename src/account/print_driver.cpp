@@ -243,6 +243,22 @@ std::vector<std::int32_t> ChosenPages(const PrintJob& job, std::int32_t count) {
     return pages;
 }
 
+// The chosen pages, copies collated (1, 2, 1, 2) or not (1, 1, 2, 2); print is false to stop.
+template <typename Print>
+void PrintCopies(const std::vector<std::int32_t>& chosen, int copies, bool collate, Print print) {
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (std::int32_t p : chosen)
+                if (!print(p))
+                    return;
+        return;
+    }
+    for (std::int32_t p : chosen)
+        for (int copy = 0; copy < copies; ++copy)
+            if (!print(p))
+                return;
+}
+
 void PrintRegister(PageLoop& loop, RegisterPages& pages, const std::vector<std::int32_t>& chosen,
                    int copies, bool collate) {
     if (chosen.empty())
@@ -257,21 +273,10 @@ void PrintRegister(PageLoop& loop, RegisterPages& pages, const std::vector<std::
         if (p < last)
             pages.skipPage();
     }
-    auto print = [&](std::int32_t p) {
+    PrintCopies(chosen, copies, collate, [&](std::int32_t p) {
         pages.rewind(starts[static_cast<std::size_t>(p)]);
         return loop.page([&pages, p](Canvas& canvas) { pages.drawPage(canvas, p); });
-    };
-    if (collate) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (std::int32_t p : chosen)
-                if (!print(p))
-                    return;
-        return;
-    }
-    for (std::int32_t p : chosen)
-        for (int copy = 0; copy < copies; ++copy)
-            if (!print(p))
-                return;
+    });
 }
 
 } // namespace
@@ -281,14 +286,47 @@ bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& requ
     std::unique_ptr<PrintJob> job = host.printDialog();
     if (!job)
         return true; // the print dialog was cancelled
+    return PrintOnJob(*job, progress, request, printWidths);
+}
+
+namespace {
+
+void PrintPaged(PrintJob& job, PageLoop& loop, const PrintRequest& request, PageMetrics metrics) {
+    const PrintRequest::Paged& paged = *request.paged;
+    for (double scale : {0.9, 0.8, 0.7, 0.6, 0.5}) {
+        if (!paged.widthNeeded || paged.widthNeeded(job.canvas()) <= metrics.pageWidth ||
+            !job.scaleFont(scale))
+            break;
+        const PageMetrics smaller = ReadPageMetrics(job);
+        if (smaller.lineHeight <= 0)
+            break;
+        metrics = smaller;
+    }
+    const std::int32_t count = paged.pageCount(metrics.lineHeight, metrics.pageHeight);
+    const std::vector<std::int32_t> chosen = ChosenPages(job, count);
+    const int copies = std::max(1, job.copies());
+    PrintCopies(chosen, copies, job.collate(), [&](std::int32_t p) {
+        return loop.page([&](Canvas& canvas) {
+            paged.drawPage(canvas, metrics.pageWidth, metrics.pageHeight, metrics.lineHeight, p);
+            DrawFooter(canvas, metrics.pageWidth, metrics.pageHeight, metrics.lineHeight,
+                       request.footerName, p, count, request.printDate);
+        });
+    });
+}
+
+} // namespace
+
+bool PrintOnJob(PrintJob& jobRef, PrintProgress& progress, const PrintRequest& request,
+                ColumnWidths& printWidths) {
+    PrintJob* job = &jobRef;
     const PageMetrics metrics = ReadPageMetrics(*job);
     // A printer that reports no page or no line height cannot be laid out.
     if (metrics.lineHeight <= 0 || metrics.pageWidth <= 0 || metrics.pageHeight <= 0)
         return false;
-    const bool graph = request.graph || !request.entries;
+    const bool graph = !request.paged && (request.graph || !request.entries);
     PageMetrics metricsUsed = metrics;
     PrintFit fit;
-    if (!graph)
+    if (!graph && !request.paged)
         fit = FitRegisterToPage(*job, metricsUsed, request, printWidths);
 
     progress.begin();
@@ -296,7 +334,9 @@ bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& requ
     bool failed = !job->startDocument("");
     if (!failed) {
         const int copies = std::max(1, job->copies());
-        if (graph) {
+        if (request.paged) {
+            PrintPaged(*job, loop, request, metrics);
+        } else if (graph) {
             const bool chosen = !ChosenPages(*job, 1).empty();
             for (int copy = 0; chosen && copy < copies; ++copy) {
                 if (!loop.page([&](Canvas& canvas) {
@@ -335,6 +375,24 @@ bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& dra
     request.printDate = host.today();
     ColumnWidths unused{};
     return PrintDocument(host, progress, request, unused);
+}
+
+bool PrintReport(Host& host, PrintProgress& progress, const TablePages& pages,
+                 const std::string& accountName, PrintJob* job) {
+    PrintRequest request;
+    request.footerName = accountName;
+    request.printDate = host.today();
+    request.paged = PrintRequest::Paged{
+        [&pages](Canvas& canvas) { return pages.widthNeeded(canvas); },
+        [&pages](int lineHeight, int pageHeight) {
+            return pages.pageCount(lineHeight, pageHeight);
+        },
+        [&pages](Canvas& canvas, int width, int height, int lineHeight, std::int32_t page) {
+            pages.drawPage(canvas, width, height, lineHeight, page);
+        }};
+    ColumnWidths unused{};
+    return job ? PrintOnJob(*job, progress, request, unused)
+               : PrintDocument(host, progress, request, unused);
 }
 
 bool PrintAccount(AccountState& state, Host& host, PrintProgress& progress,

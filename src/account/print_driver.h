@@ -6,9 +6,11 @@
 #include "model/money.h"
 #include "platform/canvas.h"
 #include "platform/host.h"
+#include "report/report_pages.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -57,6 +59,16 @@ struct PrintRequest {
     // name is empty and no date is given.
     std::string footerName;
     Date printDate;
+    // A document that lays out its own pages (a report): the width its columns need in the
+    // printer's font (the font shrinks, down to half, until they fit), its pages at a line
+    // height and page height, and each page by number.
+    struct Paged {
+        std::function<int(Canvas&)> widthNeeded;
+        std::function<std::int32_t(int lineHeight, int pageHeight)> pageCount;
+        std::function<void(Canvas&, int width, int height, int lineHeight, std::int32_t page)>
+            drawPage;
+    };
+    std::optional<Paged> paged;
 };
 
 // "12/12/2026".
@@ -147,11 +159,20 @@ private:
 // own column widths, kept between prints.
 bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& request,
                    ColumnWidths& printWidths);
+// The same on a job already set up (a PDF file's).
+bool PrintOnJob(PrintJob& job, PrintProgress& progress, const PrintRequest& request,
+                ColumnWidths& printWidths);
 
 // The graph dialog's Print: one page of its own, "Printing Graph" as the document text, the
 // account's name in its footer.
 bool PrintGraph(Host& host, PrintProgress& progress, const GraphPageRoutine& drawPage,
                 const std::string& accountName = {});
+
+// A report's Print and PDF: its pages with the register's footer (the account's name, the page
+// of pages, the day). On `job` when one is given (a PDF file's), else on the printer chosen in
+// the print dialog.
+bool PrintReport(Host& host, PrintProgress& progress, const TablePages& pages,
+                 const std::string& accountName, PrintJob* job = nullptr);
 
 // File > Print of an account window; says "Could not print file %s" when printing failed.
 // Nothing in the account changes.

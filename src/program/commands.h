@@ -57,6 +57,7 @@ enum Command : int {
     CmdImportStatement = 79,
     CmdExport = 80,
     CmdReconcile = 81,
+    CmdReport = 82,
     CmdFirstWindowItem = 300,
 };
 

@@ -53,7 +53,7 @@ Menu AccountMenuTable() {
               {Item(CmdModifyEntries, "Modify Entries"), Item(CmdAddEntries, "Add Entries"),
                Separator(), Item(CmdStartBalance, "Start Balance"), Separator(),
                Item(CmdAudit, "Audit"), Item(CmdReconcile, "Reconcile..."), Separator(),
-               Item(CmdGraph, "Graph"), Separator(),
+               Item(CmdGraph, "Graph"), Item(CmdReport, "&Report..."), Separator(),
                Popup("&Sort By",
                      {Item(CmdSortChronological, "Chronological "),
                       Item(CmdSortReverseChronological, "Reverse Chronologically"),
@@ -156,7 +156,8 @@ GroupMembers CommandGroupMembers(CommandGroup group) {
                  CmdSelectAll,
                  CmdImportStatement,
                  CmdExport,
-                 CmdReconcile},
+                 CmdReconcile,
+                 CmdReport},
                 {CmdAddEntries, CmdSave, CmdSortChronological, CmdSortReverseChronological,
                  CmdSortByType, CmdAudit, CmdGraph},
                 enable};

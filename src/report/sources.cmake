@@ -7,3 +7,13 @@ list(APPEND CORE_SOURCES
     report/report_text.h
     report/report_text.cpp
 )
+list(APPEND CORE_SOURCES
+    report/report_pages.h
+    report/report_pages.cpp
+    report/report_settings.h
+    report/report_settings.cpp
+)
+list(APPEND UI_SOURCES
+    report/report_dialog.h
+    report/report_dialog.cpp
+)
