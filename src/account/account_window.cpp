@@ -518,26 +518,25 @@ void AccountWindow::onCommand(int command) {
 
 void AccountWindow::runReport() {
     Host& host = m_frame.host();
-    ReportRequest request{m_state.entries,
-                          m_state.startingBalance,
-                          FileNameToAnsi(ShownName(m_state)),
-                          m_state.path.str(),
-                          m_frame.program().configDirectory,
-                          [this, &host](QWidget* owner, const TablePages& pages,
-                                        const std::string& pdfPath) {
-                              QtPrintProgress progress(owner);
-                              if (pdfPath.empty())
-                                  return PrintReport(host, progress, pages, ShownName(m_state));
-                              auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                              printer->setOutputFormat(QPrinter::PdfFormat);
-                              printer->setOutputFileName(QFile::decodeName(pdfPath.c_str()));
-                              // Months side by side want the page's long side.
-                              if (pages.columnCount() > 7)
-                                  printer->setPageOrientation(QPageLayout::Landscape);
-                              std::unique_ptr<PrintJob> job = MakeQtPrintJob(std::move(printer));
-                              return PrintReport(host, progress, pages, ShownName(m_state),
-                                                 job.get());
-                          }};
+    ReportRequest request{
+        m_state.entries,
+        m_state.startingBalance,
+        FileNameToAnsi(ShownName(m_state)),
+        m_state.path.str(),
+        m_frame.program().configDirectory,
+        [this, &host](QWidget* owner, const TablePages& pages, const std::string& pdfPath) {
+            QtPrintProgress progress(owner);
+            if (pdfPath.empty())
+                return PrintReport(host, progress, pages, ShownName(m_state));
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QFile::decodeName(pdfPath.c_str()));
+            // Months side by side want the page's long side.
+            if (pages.columnCount() > 7)
+                printer->setPageOrientation(QPageLayout::Landscape);
+            std::unique_ptr<PrintJob> job = MakeQtPrintJob(std::move(printer));
+            return PrintReport(host, progress, pages, ShownName(m_state), job.get());
+        }};
     const std::optional<std::int32_t> chosen = RunReportDialog(this, host, request);
     if (!chosen || *chosen < 1 || *chosen > m_state.entries.count())
         return;

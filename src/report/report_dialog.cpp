@@ -115,7 +115,8 @@ ReportDialog::ReportDialog(QWidget* parent, Host& host, const ReportRequest& req
 
     auto* buttons = new QDialogButtonBox(this);
     auto add = [&](const char* text, auto slot) {
-        QPushButton* b = buttons->addButton(QString::fromLatin1(text), QDialogButtonBox::ActionRole);
+        QPushButton* b =
+            buttons->addButton(QString::fromLatin1(text), QDialogButtonBox::ActionRole);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -180,8 +181,8 @@ void ReportDialog::compute() {
     std::unique_ptr<BusyIndicator> busy;
     if (m_request.entries.count() >= 200000)
         busy = m_host.busy(std::string(), false);
-    m_report = std::make_unique<ByCommentReport>(m_request.entries, m_request.startingBalance,
-                                                 m_choices);
+    m_report =
+        std::make_unique<ByCommentReport>(m_request.entries, m_request.startingBalance, m_choices);
     m_byComment = ByCommentTable(*m_report, m_request.accountName);
     fillTree(m_table, m_byComment);
     m_entriesBuilt = false;
@@ -207,9 +208,9 @@ void ReportDialog::fillTree(QTreeWidget* tree, const ReportTable& table) {
     QTreeWidgetItem* section = nullptr;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         const ReportLine& line = table.lines[i];
-        QTreeWidgetItem* parent = line.parentLine >= 0
-                                      ? items[static_cast<std::size_t>(line.parentLine)]
-                                      : (line.kind == ReportLine::Kind::Section ? nullptr : section);
+        QTreeWidgetItem* parent =
+            line.parentLine >= 0 ? items[static_cast<std::size_t>(line.parentLine)]
+                                 : (line.kind == ReportLine::Kind::Section ? nullptr : section);
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         item->setText(0, FromAnsi(line.label));
         item->setData(0, kLineRole, static_cast<int>(i));
@@ -217,8 +218,8 @@ void ReportDialog::fillTree(QTreeWidget* tree, const ReportTable& table) {
             const int column = static_cast<int>(k) + 1;
             item->setText(column, FromAnsi(line.cells[k]));
             const bool left = k < table.leftAligned.size() && table.leftAligned[k];
-            item->setTextAlignment(column, (left ? Qt::AlignLeft : Qt::AlignRight) |
-                                               Qt::AlignVCenter);
+            item->setTextAlignment(column,
+                                   (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         }
         if (line.kind != ReportLine::Kind::Row) {
             QFont bold = item->font(0);
@@ -268,8 +269,8 @@ void ReportDialog::showEntriesBehind(QTreeWidgetItem* item, int column) {
     QString title = item->text(0);
     if (column >= 1)
         title += QStringLiteral(", ") + tree->headerItem()->text(column);
-    if (const auto chosen = RunEntriesBehindDialog(this, m_request.entries,
-                                                   entriesBehind(item, column), title))
+    if (const auto chosen =
+            RunEntriesBehindDialog(this, m_request.entries, entriesBehind(item, column), title))
         goTo(*chosen);
 }
 
@@ -362,7 +363,7 @@ std::optional<std::int32_t> RunEntriesBehindDialog(QWidget* parent, const DLL<En
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, FromAnsi(e.month.str() + "/" + e.day.str() + "/" + e.year.str()));
         item->setText(1, FromAnsi(e.type == Check ? e.checkNumber.str()
-                                                   : std::string(NamesOf(e.type).exportName)));
+                                                  : std::string(NamesOf(e.type).exportName)));
         item->setText(2, FromAnsi(e.comment.str()));
         item->setText(3, FromAnsi((SectionOf(e.type) == ReportSection::Out ? "-" : "") +
                                   DecimalText(amount)));
@@ -378,8 +379,8 @@ std::optional<std::int32_t> RunEntriesBehindDialog(QWidget* parent, const DLL<En
                                      .arg(QString::fromLatin1(DecimalText(sum))),
                                  &dialog));
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* go = buttons->addButton(QStringLiteral("&Go to Entry"),
-                                         QDialogButtonBox::AcceptRole);
+    QPushButton* go =
+        buttons->addButton(QStringLiteral("&Go to Entry"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Close);
     go->setEnabled(false);
     QObject::connect(list, &QTreeWidget::currentItemChanged, go,

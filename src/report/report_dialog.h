@@ -28,8 +28,8 @@ class Host;
 
 // Prints a report's pages owned by a window: on a printer chosen in the print dialog, or into
 // the PDF file pdfPath when it is not empty. False when printing failed.
-using ReportPrinter = std::function<bool(QWidget* owner, const TablePages& pages,
-                                         const std::string& pdfPath)>;
+using ReportPrinter =
+    std::function<bool(QWidget* owner, const TablePages& pages, const std::string& pdfPath)>;
 
 struct ReportRequest {
     const DLL<Entry>& entries;

@@ -48,8 +48,7 @@ std::vector<std::pair<std::size_t, std::size_t>> TablePages::pages(int linesPerP
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t used = i - first;
         const bool section = lines[i].kind == ReportLine::Kind::Section;
-        const bool breakHere = used > 0 && ((section && lines[i].pageBreakBefore) ||
-                                            used >= room ||
+        const bool breakHere = used > 0 && ((section && lines[i].pageBreakBefore) || used >= room ||
                                             // a section's name goes with its first line
                                             (section && used + 1 >= room && room > 1));
         if (breakHere) {
@@ -80,8 +79,7 @@ void TablePages::drawPage(Canvas& canvas, int pageWidth, int pageHeight, int lin
 
     canvas.setTextColour(kBlack);
     canvas.setBackgroundMode(BackgroundMode::Transparent);
-    canvas.centredText(Rect{0, 0, pageWidth, lineHeight},
-                       m_table.title + " - " + m_table.subtitle);
+    canvas.centredText(Rect{0, 0, pageWidth, lineHeight}, m_table.title + " - " + m_table.subtitle);
 
     auto drawCells = [&](int y, const std::string& label, const std::vector<std::string>& cells,
                          bool headings) {

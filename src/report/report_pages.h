@@ -14,7 +14,7 @@ namespace corvane {
 // a section's name is never the last line of a page.
 class TablePages {
 public:
-    explicit TablePages(const ReportTable& table) : m_table(table) {}
+    explicit TablePages(ReportTable table) : m_table(std::move(table)) {}
 
     std::size_t columnCount() const { return m_table.headings.size(); }
     // The page width the columns need in the canvas's font.
@@ -31,7 +31,7 @@ public:
 private:
     std::vector<int> columnWidths(Canvas& canvas) const;
 
-    const ReportTable& m_table;
+    ReportTable m_table;
 };
 
 } // namespace corvane

@@ -22,8 +22,8 @@ bool ParseIso(std::string_view text, Date& date) {
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9')
             return false;
-    date = Date{ParseInt(text.substr(0, 4)), ParseInt(text.substr(5, 2)),
-                ParseInt(text.substr(8, 2))};
+    date =
+        Date{ParseInt(text.substr(0, 4)), ParseInt(text.substr(5, 2)), ParseInt(text.substr(8, 2))};
     return true;
 }
 

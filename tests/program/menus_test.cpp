@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace corvane;
 
@@ -54,4 +58,26 @@ TEST(Menus, AcceleratorsReachTheirCommands) {
         commands.insert(a.command);
     EXPECT_EQ(commands, (std::set<int>{CmdNew, CmdOpen, CmdPrint, CmdUndo, CmdCut, CmdCopy,
                                        CmdPaste, CmdUndoPurge, CmdPurge, CmdHelp}));
+}
+
+TEST(Menus, ReportFollowsGraphAndTheEntriesMenuKeepsItsItems) {
+    const MenuItem& entries = AccountMenuTable().popups[2];
+    ASSERT_EQ(entries.label, "E&ntries");
+    std::vector<std::pair<int, std::string>> items;
+    for (const MenuItem& item : entries.popup)
+        items.emplace_back(item.id, item.isPopup() ? "[" + item.label + "]" : item.label);
+    EXPECT_EQ(items, (std::vector<std::pair<int, std::string>>{{CmdModifyEntries, "Modify Entries"},
+                                                               {CmdAddEntries, "Add Entries"},
+                                                               {0, ""},
+                                                               {CmdStartBalance, "Start Balance"},
+                                                               {0, ""},
+                                                               {CmdAudit, "Audit"},
+                                                               {CmdReconcile, "Reconcile..."},
+                                                               {0, ""},
+                                                               {CmdGraph, "Graph"},
+                                                               {CmdReport, "&Report..."},
+                                                               {0, ""},
+                                                               {0, "[&Sort By]"}}));
+    const std::vector<int> on = CommandGroupMembers(CommandGroup::AccountCommandsOn).menuItems;
+    EXPECT_NE(std::find(on.begin(), on.end(), CmdReport), on.end());
 }
