@@ -61,7 +61,8 @@ TEST(Menus, AcceleratorsReachTheirCommands) {
 }
 
 TEST(Menus, ReportFollowsGraphAndTheEntriesMenuKeepsItsItems) {
-    const MenuItem& entries = AccountMenuTable().popups[2];
+    const Menu menu = AccountMenuTable();
+    const MenuItem& entries = menu.popups[2];
     ASSERT_EQ(entries.label, "E&ntries");
     std::vector<std::pair<int, std::string>> items;
     for (const MenuItem& item : entries.popup)
