@@ -142,7 +142,7 @@ ReportDialog::ReportDialog(QWidget* parent, Host& host, const ReportRequest& req
         m_setting = false;
         m_to->setDate(QDate(year, 12, 31));
     });
-    resize(980, 560);
+    resize(1200, 600);
 }
 
 ReportDialog::~ReportDialog() = default;
@@ -385,6 +385,7 @@ std::optional<std::int32_t> RunEntriesBehindDialog(QWidget* parent, const DLL<En
     go->setEnabled(false);
     QObject::connect(list, &QTreeWidget::currentItemChanged, go,
                      [go](QTreeWidgetItem* current) { go->setEnabled(current != nullptr); });
+    layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QTreeWidget::itemActivated, &dialog, &QDialog::accept);
