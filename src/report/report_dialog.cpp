@@ -220,6 +220,11 @@ void ReportDialog::fillTree(QTreeWidget* tree, const ReportTable& table) {
             const bool left = k < table.leftAligned.size() && table.leftAligned[k];
             item->setTextAlignment(column,
                                    (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            // A screen reader on a figure reads its row and column headings with it.
+            item->setData(
+                column, Qt::AccessibleDescriptionRole,
+                QStringLiteral("%1, %2: %3")
+                    .arg(FromAnsi(line.label), headings[column], FromAnsi(line.cells[k])));
         }
         if (line.kind != ReportLine::Kind::Row) {
             QFont bold = item->font(0);

@@ -83,6 +83,12 @@ TEST_F(ReportDialogTest, ShowsTheYearOfTodayWithCommentsAsATree) {
     EXPECT_EQ(grid->columnCount(), 15);
     EXPECT_EQ(face->text(QAccessible::Name), "By comment and period");
     EXPECT_EQ(grid->columnDescription(1), "Jan 2026");
+    // Each figure is read with its row and column headings: Rent is the fourth visible row
+    // (Money out, Home, Utilities, Rent).
+    QAccessibleInterface* rentJanuary = grid->cellAt(3, 1);
+    ASSERT_NE(rentJanuary, nullptr);
+    EXPECT_EQ(rentJanuary->text(QAccessible::Name), "1200.00");
+    EXPECT_EQ(rentJanuary->text(QAccessible::Description), "Rent, Jan 2026: 1200.00");
 }
 
 TEST_F(ReportDialogTest, ChoicesAreRememberedAndCopyAndExportTakeTheTable) {
