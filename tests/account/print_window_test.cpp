@@ -7,6 +7,7 @@
 #include "platform/qt_host.h"
 #include "program/commands.h"
 #include "program/program.h"
+#include "report/report_dialog.h"
 #include "shell/frame_window.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
@@ -18,7 +19,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -443,3 +446,44 @@ TEST_F(PrintWindowTest, ThePrintingBoxShowsItsTitle) {
 }
 
 } // namespace
+
+// Entries > Report...: its PDF has money out, money in and the totals on pages of their own,
+// each with the register's footer; Go to Entry selects the entry in the register.
+TEST_F(PrintWindowTest, TheReportPrintsItsSectionsToPdfAndGoesToAnEntry) {
+    AccountWindow& w = open(40);
+    const std::string reportPdf = dir.file("report.pdf");
+    host.saveChoices.push_back(FileChoice{reportPdf, "report.pdf"});
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<ReportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_TRUE(dialog->printReport(true));
+        dialog->tabs()->setCurrentIndex(1);
+        QTreeWidget* list = dialog->entryList();
+        QTreeWidgetItem* cash = list->topLevelItem(0);
+        ASSERT_EQ(cash->text(0), "Cash");
+        emit list->itemActivated(cash->child(0), 0);
+    });
+    frame->onCommand(CmdReport);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(PdfPages(reportPdf), 3);
+    const QString out = PdfPageText(reportPdf, 1);
+    EXPECT_TRUE(out.contains("By comment and period - sample.cor: 1/1/2026 to 12/31/2026"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("Money out")) << out.toStdString();
+    EXPECT_FALSE(out.contains("Money in")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Page 1 of 3")) << out.toStdString();
+    EXPECT_TRUE(out.contains("12/12/2026")) << out.toStdString();
+    EXPECT_TRUE(PdfPageText(reportPdf, 2).contains("Money in"));
+    const QString totals = PdfPageText(reportPdf, 3);
+    EXPECT_TRUE(totals.contains("Net")) << totals.toStdString();
+    EXPECT_TRUE(totals.contains("Page 3 of 3")) << totals.toStdString();
+
+    // The first Cash entry by date, alone selected.
+    ASSERT_EQ(w.state().selection.count(), 1);
+    const Entry chosen = w.state().entries.Get(w.state().selection.Get(1));
+    EXPECT_EQ(chosen.comment.str(), "Cash");
+    EXPECT_EQ(chosen.selected, 1);
+    EXPECT_EQ(chosen.month.str() + "/" + chosen.day.str(), "1/5");
+}
