@@ -291,8 +291,9 @@ bool PrintDocument(Host& host, PrintProgress& progress, const PrintRequest& requ
 
 namespace {
 
-void PrintPaged(PrintJob& job, PageLoop& loop, const PrintRequest& request, PageMetrics metrics) {
-    const PrintRequest::Paged& paged = *request.paged;
+// A paged document's font, before the document starts, as the register's: smaller until its
+// columns fit the page, down to half.
+PageMetrics FitPagedToPage(PrintJob& job, PageMetrics metrics, const PrintRequest::Paged& paged) {
     for (double scale : {0.9, 0.8, 0.7, 0.6, 0.5}) {
         if (!paged.widthNeeded || paged.widthNeeded(job.canvas()) <= metrics.pageWidth ||
             !job.scaleFont(scale))
@@ -302,6 +303,12 @@ void PrintPaged(PrintJob& job, PageLoop& loop, const PrintRequest& request, Page
             break;
         metrics = smaller;
     }
+    return metrics;
+}
+
+void PrintPaged(PrintJob& job, PageLoop& loop, const PrintRequest& request,
+                const PageMetrics& metrics) {
+    const PrintRequest::Paged& paged = *request.paged;
     const std::int32_t count = paged.pageCount(metrics.lineHeight, metrics.pageHeight);
     const std::vector<std::int32_t> chosen = ChosenPages(job, count);
     const int copies = std::max(1, job.copies());
@@ -326,7 +333,9 @@ bool PrintOnJob(PrintJob& jobRef, PrintProgress& progress, const PrintRequest& r
     const bool graph = !request.paged && (request.graph || !request.entries);
     PageMetrics metricsUsed = metrics;
     PrintFit fit;
-    if (!graph && !request.paged)
+    if (request.paged)
+        metricsUsed = FitPagedToPage(*job, metrics, *request.paged);
+    else if (!graph)
         fit = FitRegisterToPage(*job, metricsUsed, request, printWidths);
 
     progress.begin();
@@ -335,7 +344,7 @@ bool PrintOnJob(PrintJob& jobRef, PrintProgress& progress, const PrintRequest& r
     if (!failed) {
         const int copies = std::max(1, job->copies());
         if (request.paged) {
-            PrintPaged(*job, loop, request, metrics);
+            PrintPaged(*job, loop, request, metricsUsed);
         } else if (graph) {
             const bool chosen = !ChosenPages(*job, 1).empty();
             for (int copy = 0; chosen && copy < copies; ++copy) {
