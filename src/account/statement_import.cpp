@@ -90,19 +90,16 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
         ++added[EntryLine(e)];
     for (const Entry& e : undo.cleared)
         ++cleared[EntryLine(e)];
-    // Both kinds are cleared entries: an uncleared one was put there or changed by hand since.
+    // An added entry is taken back as it was added (a register's QIF adds uncleared ones);
+    // a cleared one that is uncleared now was changed by hand since.
     for (std::int32_t p = 1; p <= state.entries.count();) {
         Entry e = state.entries.Get(p);
-        if (!e.cleared) {
-            ++p;
-            continue;
-        }
         const std::string line = EntryLine(e);
         if (TakeOne(added, line)) {
             state.entries.Remove(p);
             continue;
         }
-        if (TakeOne(cleared, line)) {
+        if (e.cleared && TakeOne(cleared, line)) {
             e.cleared = 0;
             state.entries.Replace(p, e);
         }

@@ -55,8 +55,8 @@ TEST(CsvMappingForm, EveryChangeUpdatesThePreview) {
     form.chooseColumn(Column::Memo, 0);
     EXPECT_EQ(form.preview()[0].memo, "");
 
-    form.chooseEncoding(0); // UTF-8 on a 1252 file: the accents become "?"
-    EXPECT_EQ(form.fileTable().headings[2], "Auftraggeber/Empf?nger");
+    form.chooseEncoding(0); // UTF-8 on a 1252 file: what is no UTF-8 is still read as 1252
+    EXPECT_EQ(form.fileTable().headings[2], "Auftraggeber/Empf\xE4nger");
     form.chooseEncoding(1);
 
     form.chooseDelimiter(0);                   // commas: the file falls into other columns

@@ -192,9 +192,24 @@ TEST_F(LoadFixture, TheCommandLineNamesTheOptionToPass) {
 
     options = {};
     const std::string csv = put("c.csv", StatementFixture("ambiguous.csv"));
+    // The columns are plain; only the date order is open, and the message says so.
     EXPECT_EQ(LoadStatementWithoutAsking(csv, folder(), options).error,
-              "The columns of this CSV file cannot be told for sure: import it once in the "
-              "program, which remembers them, or pass --profile NAME.");
+              "The dates of this file read both ways: Is 03/04/2024 the 4th of March (month "
+              "first) or the 3rd of April (day first)? Pass --date-order month-first or "
+              "--date-order day-first.");
+    options.dateOrder = DateOrder::DayFirst;
+    r = LoadStatementWithoutAsking(csv, folder(), options);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
+    options.dateOrder = DateOrder::Unknown;
+    // Columns that cannot be found are the user's to map in the program.
+    EXPECT_EQ(LoadStatementWithoutAsking(put("n.csv", "When,What,Out,In\n03/14/2024,One,3.50,\n"
+                                                      "03/15/2024,Two,,12.00\n"),
+                                         folder(), options)
+                  .error,
+              "The columns of this CSV file could not be found (no column holds amounts): "
+              "import it once in the program, which lets you choose them and remembers them, "
+              "then pass --profile NAME.");
     options.profileName = "Mine";
     EXPECT_EQ(LoadStatementWithoutAsking(csv, folder(), options).error,
               "No CSV profile named \"Mine\" is remembered in CsvProfiles.ini.");
