@@ -591,6 +591,7 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         return guess;
     }
     guess.looksLikeStatement = true;
+    guess.table = true;
 
     // Unsigned amounts with a column that says which way the money went.
     if (!m.debitCredit && !stats[static_cast<std::size_t>(m.amountColumn)].negative) {

@@ -39,6 +39,12 @@ TEST(CliOptions, ReadsEachCommandsOptions) {
     o = Parse({"balance", "--", "-odd.cor"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->files, std::vector<std::string>{"-odd.cor"});
+    o = Parse({"import", "a.cor", "s.qif", "--decimal-mark", ","});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->decimalMark, DecimalMark::Comma);
+    o = Parse({"import", "a.cor", "s.qif", "--decimal-mark=."});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->decimalMark, DecimalMark::Point);
     EXPECT_TRUE(Parse({"--help"})->help);
     EXPECT_TRUE(Parse({"--version"})->version);
 }
@@ -72,6 +78,9 @@ TEST(CliOptions, RefusesWhatIsWrongWithAReason) {
         {{"export", "a.cor", "--format=csv", "--format=qif"}, "--format is given twice"},
         {{"check", "a.cor", "--password-file="}, "--password-file needs a value"},
         {{"--from", "2026-01-01", "register", "a.cor"}, "the command comes before --from"},
+        {{"import", "a.cor", "s.qif", "--decimal-mark", "dot"},
+         "--decimal-mark takes , or . (comma or point), not 'dot'"},
+        {{"balance", "a.cor", "--decimal-mark", ","}, "balance takes no --decimal-mark"},
     };
     for (const Case& c : cases) {
         std::string error;
