@@ -574,12 +574,20 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         m.creditColumn = byHeader[RoleCredit];
     } else {
         // The first column of money: every field an amount, and some with cents or a sign
-        // (a column of ids or counts has neither).
+        // (a column of ids or counts has neither), and not one whose heading says it is a
+        // balance (the user maps the columns then).
         sure = false;
         int found = 0;
+        auto balance = [&](std::size_t c) {
+            if (!m.headerRow || c >= first.cells.size())
+                return false;
+            const std::string heading = normalisedHeading(first.cells[c]);
+            return std::any_of(kExcluded[RoleAmount].begin(), kExcluded[RoleAmount].end(),
+                               [&](const char* word) { return containsWords(heading, word); });
+        };
         for (std::size_t c = 0; c < stats.size(); ++c) {
             if (taken(c) || !isAmountColumn(c) || stats[c].money == 0 ||
-                stats[c].filled * 5 < rows * 4)
+                stats[c].filled * 5 < rows * 4 || balance(c))
                 continue;
             if (found++ == 0)
                 m.amountColumn = static_cast<int>(c);

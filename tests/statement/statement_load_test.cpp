@@ -300,8 +300,9 @@ TEST_F(LoadFixture, AProfileRemembersOnlyTheDecimalMarkTheUserSaw) {
 
 // A table whose columns the guess cannot find goes to the column step, not to a refusal.
 TEST_F(LoadFixture, OpensTheColumnStepWhenTheGuessFails) {
-    const std::string path = put("o.csv", "Bank of Somewhere\nWhen,What,Out,In\n"
-                                          "03/14/2024,Shop,3.50,\n03/15/2024,Salary,,12.00\n");
+    const std::string path = put("o.csv", "Bank of Somewhere\nWhen,What,Out,In,Running\n"
+                                          "03/14/2024,Shop,3.50,,996.50\n"
+                                          "03/15/2024,Salary,,12.00,1008.50\n");
     CsvMapping mapped = GuessCsvMapping(StatementFixture("preamble_debit_credit.csv")).mapping;
     mapped.skipLines = 1;
     mapped.dateColumn = 0;
@@ -309,6 +310,9 @@ TEST_F(LoadFixture, OpensTheColumnStepWhenTheGuessFails) {
     ui.csvAnswers.push_back(StatementLoadUi::CsvChoice{mapped, ""});
     const std::optional<Statement> s = load(path);
     ASSERT_EQ(ui.csvStarts.size(), 1u);
+    // The running balance is never offered as the amounts.
+    EXPECT_EQ(ui.csvStarts[0].amountColumn, -1);
+    EXPECT_EQ(ui.csvStarts[0].dateColumn, 0);
     EXPECT_TRUE(host.messages.empty());
     ASSERT_TRUE(s);
     std::vector<Cents> amounts;
