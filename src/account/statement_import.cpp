@@ -86,23 +86,28 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
 
     SelectionMarks selected = MarkSelection(state);
     EntryCounts added, cleared;
-    for (const Entry& e : undo.added)
+    std::size_t unclearedAdded = 0; // a register's QIF adds some; a bank's none
+    for (const Entry& e : undo.added) {
         ++added[EntryLine(e)];
+        unclearedAdded += e.cleared ? 0 : 1;
+    }
     for (const Entry& e : undo.cleared)
         ++cleared[EntryLine(e)];
-    // Both kinds are cleared entries: an uncleared one was put there or changed by hand since.
+    // An added entry is taken back as it was added (a register's QIF adds uncleared ones);
+    // a cleared one that is uncleared now was changed by hand since.
     for (std::int32_t p = 1; p <= state.entries.count();) {
         Entry e = state.entries.Get(p);
-        if (!e.cleared) {
+        if (!e.cleared && unclearedAdded == 0) {
             ++p;
             continue;
         }
         const std::string line = EntryLine(e);
         if (TakeOne(added, line)) {
+            unclearedAdded -= e.cleared ? 0 : 1;
             state.entries.Remove(p);
             continue;
         }
-        if (TakeOne(cleared, line)) {
+        if (e.cleared && TakeOne(cleared, line)) {
             e.cleared = 0;
             state.entries.Replace(p, e);
         }

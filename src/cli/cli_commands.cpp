@@ -285,6 +285,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     StatementLoadOptions load;
     load.profileName = options.profile;
     load.dateOrder = options.dateOrder;
+    load.decimalMark = options.decimalMark;
     load.account = options.statementAccount;
     StatementLoadResult statement = LoadStatementWithoutAsking(statementPath, DataFolder(), load);
     if (!statement.error.empty() || statement.statement.accounts.empty()) {
@@ -292,6 +293,8 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                    statement.error.empty() ? "no account in this statement" : statement.error);
         return ExitError;
     }
+    if (!statement.warning.empty())
+        PrintError(statementPath, "warning: " + statement.warning);
     ImportPreviewForm form(host, statement.statement.accounts.front(), statement.statement.format,
                            account.entries, account.startingBalance, side.side);
     form.setShowAlreadyImported(true);

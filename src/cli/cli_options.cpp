@@ -27,7 +27,8 @@ const std::vector<CommandInfo>& Commands() {
          {"--year", "--from", "--to", "--by", "--cleared", "--format", "--password-file"}},
         {"import",
          2,
-         {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file"}},
+         {"--dry-run", "--profile", "--review", "--date-order", "--decimal-mark", "--account",
+          "--password-file"}},
     };
     return commands;
 }
@@ -128,10 +129,10 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 14> known = {
+        static const std::array<const char*, 15> known = {
             "--from",          "--to",      "--sort",    "--format", "-o",
             "--password-file", "--dry-run", "--profile", "--review", "--date-order",
-            "--account",       "--year",    "--by",      "--cleared"};
+            "--decimal-mark",  "--account", "--year",    "--by",     "--cleared"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -228,6 +229,11 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
                     "--date-order takes month-first, day-first or year-first, not '" + value + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--decimal-mark") {
+            if (!DecimalMarkFromOption(value, options.decimalMark)) {
+                error = "--decimal-mark takes , or . (comma or point), not '" + value + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--account") {
             options.statementAccount = value;
         }
@@ -277,12 +283,15 @@ const char* UsageText() {
            "                   year), with totals, averages, net and balances; the year of\n"
            "                   today unless a year or range is given\n"
            "  import ACCOUNT STATEMENT [--dry-run] [--profile NAME] [--review fail|skip|add]\n"
-           "                   [--date-order month-first|day-first|year-first] [--account ID]\n"
+           "                   [--date-order month-first|day-first|year-first]\n"
+           "                   [--decimal-mark , | .] [--account ID]\n"
            "                   imports a bank statement (OFX/QFX, QIF or CSV) as the\n"
            "                   program's Import Statement does, prints the preview and saves\n"
            "                   the account (not with --dry-run); lines that may or may not\n"
            "                   be in the register already fail the import (exit code 3)\n"
-           "                   unless --review skip or --review add says what to do\n"
+           "                   unless --review skip or --review add says what to do; a file\n"
+           "                   whose dates or amounts read two ways is refused until\n"
+           "                   --date-order or --decimal-mark says which\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"

@@ -3,6 +3,7 @@
 #include "export/account_export.h"
 #include "export/export_text.h"
 #include "model/sort.h"
+#include "statement/statement_amount.h"
 #include "statement/statement_dates.h"
 
 #include <optional>
@@ -42,7 +43,8 @@ struct CliOptions {
     std::string profile;         // a remembered CSV profile by name
     std::string review = "fail"; // what becomes of lines to review: fail, skip or add
     DateOrder dateOrder = DateOrder::Unknown;
-    std::string statementAccount; // which account of a statement with several
+    DecimalMark decimalMark = DecimalMark::Auto; // of amounts that read both ways
+    std::string statementAccount;                // which account of a statement with several
     // Kept for the commands that take them; the others refuse them.
     std::vector<std::string> given; // the options given, by their long names
 };

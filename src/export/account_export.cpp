@@ -61,6 +61,18 @@ std::string_view ExportedCheckNumber(const Entry& e) {
     return number == "none" ? std::string_view() : number;
 }
 
+// The QIF N field: a check's number, else the word of the entry's type, so that a QIF reader
+// (this program's among them) tells the types apart. An entry of unknown type keeps its
+// number, as the CSV does.
+std::string_view QifNumber(const Entry& e) {
+    const std::string_view number = ExportedCheckNumber(e);
+    if (e.type == Check)
+        return number.empty() ? NamesOf(Check).qifNumber : number;
+    if (!IsDebitType(e.type) && !IsCreditType(e.type))
+        return number;
+    return NamesOf(e.type).qifNumber;
+}
+
 } // namespace
 
 std::string_view ExportTypeName(std::int32_t type) {
@@ -279,7 +291,7 @@ void WriteQif(const ExportSource& source, ExportText& out) {
         r.put("\nT");
         r.decimal(EntryEffect(e));
         r.put('\n');
-        if (const std::string_view number = ExportedCheckNumber(e); !number.empty()) {
+        if (const std::string_view number = QifNumber(e); !number.empty()) {
             r.put('N');
             r.utf8(number);
             r.put('\n');

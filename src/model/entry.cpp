@@ -8,24 +8,25 @@ namespace corvane {
 namespace {
 
 constexpr TypeNames kTypes[] = {
-    {Check, "Check", "Check (", "Check: ", "Check", "Check ", "Check: ", "Check"},
+    {Check, "Check", "Check (", "Check: ", "Check", "Check ", "Check: ", "Check", "CHECK"},
     {ATMWithdrawal, "ATMWithdrawal", "ATM Withdrawal", "ATM Withdrawal", "ATM Withdrawal",
-     "ATM Withdrawals ", "ATM withdrawal ", "ATM Withdrawal"},
+     "ATM Withdrawals ", "ATM withdrawal ", "ATM Withdrawal", "ATM"},
     {AutomaticWithdrawal, "AutomaticWithdrawal", "Auto. Withdrawal", "Auto. Withdrawal",
      "Automatic Withdrawal", "Automatic Withdrawals ", "Automatic Withdrawal ",
-     "Automatic Withdrawal"},
+     "Automatic Withdrawal", "EFT"},
     {OtherDebit, "OtherDebit", "Other Debit", "Other Debit", "Other Debit", "Other Debits ",
-     "Other Debit ", "Other Debit"},
-    {Deposit, "Deposit", "Deposit", "Deposit", "Other Debit", "Deposits ", "Deposit ", "Deposit"},
+     "Other Debit ", "Other Debit", ""},
+    {Deposit, "Deposit", "Deposit", "Deposit", "Other Debit", "Deposits ", "Deposit ", "Deposit",
+     "DEP"},
     {Interest, "Interest", "Interest", "Interest", "Other Debit", "Interest ", "Interest ",
-     "Interest"},
+     "Interest", "INT"},
     {OtherIncrease, "OtherIncrease", "OtherIncrease", "OtherIncrease", "Other Debit",
-     "Other Credits ", "Other Increase ", "Other Increase"},
+     "Other Credits ", "Other Increase ", "Other Increase", "TXFR"},
     {DebitCard, "DebitCard", "Debit Card", "Debit Card", "Debit Card", "Debit Cards ",
-     "Debit Card ", "Debit Card"},
+     "Debit Card ", "Debit Card", "POS"},
 };
-constexpr TypeNames kUnknownNames = {Unknown,       "Unknown", "Unknown", "",
-                                     "Other Debit", "",        "",        "Unknown"};
+constexpr TypeNames kUnknownNames = {Unknown, "Unknown", "Unknown", "", "Other Debit",
+                                     "",      "",        "Unknown", ""};
 
 } // namespace
 

@@ -54,6 +54,10 @@ struct TypeNames {
     std::string_view sliceLabel;   // the pie graphs' legends
     std::string_view entryText;    // the entry dialog's last entry; a check's takes its number
     std::string_view exportName;   // the exports' type column
+    // The QIF N field's word, as Quicken and the banks write it and the importer reads it
+    // back; a check's number takes its place when it has one, and a type without a word
+    // leaves the field out.
+    std::string_view qifNumber;
 };
 // The row of a type; the Unknown row for any code outside 100-107.
 const TypeNames& NamesOf(std::int32_t type);

@@ -355,7 +355,7 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
     if (ByteOrderMark(bytes, bom) > 0)
         m.encoding = bom;
     else
-        m.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+        m.encoding = EffectiveEncoding(bytes, TextEncoding::Utf8);
     const std::string text = CsvText(bytes, m.encoding);
 
     // Excel's "sep=;" first line names the delimiter.
@@ -408,26 +408,49 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         return guess;
     }
 
-    // The table starts at the first row of that many fields that the next row continues
+    // A row of words with a row of data (a date and an amount) after it is the table's
+    // header, whatever the lines before it hold: a spreadsheet pads a bank's preamble lines
+    // to the table's width, so their field count tells nothing.
+    auto wordsOnly = [](const CsvRecord& r) {
+        return std::none_of(r.cells.begin(), r.cells.end(), [](const std::string& c) {
+            return DateOrdersOf(c) != 0 || readsAsAmount(c);
+        });
+    };
+    auto dataRow = [](const CsvRecord& r) {
+        bool date = false, amount = false;
+        for (const std::string& c : r.cells) {
+            if (DateOrdersOf(c) != 0)
+                date = true;
+            else if (!blank(c) && readsAsAmount(c))
+                amount = true;
+        }
+        return date && amount;
+    };
+    auto near = [&](std::size_t n) { return n + 1 >= bestFields && n <= bestFields + 1; };
+    std::size_t start = 0;
+    bool headed = false;
+    for (std::size_t i = 0; i + 1 < sampleRecords.size() && !headed; ++i) {
+        const CsvRecord& r = sampleRecords[i];
+        const auto named = std::count_if(r.cells.begin(), r.cells.end(),
+                                         [](const std::string& c) { return !blank(c); });
+        headed = named >= 2 && near(r.cells.size()) && wordsOnly(r) &&
+                 sampleRecords[i + 1].cells.size() == bestFields && dataRow(sampleRecords[i + 1]);
+        if (headed)
+            start = i;
+    }
+    // Else the table starts at the first row of that many fields that the next row continues
     // (a bank's preamble lines before it have other counts). A header row with one field
     // more or less (a delimiter at the end of the data rows) still counts as its start.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < sampleRecords.size(); ++i) {
+    for (std::size_t i = 0; i < sampleRecords.size() && !headed; ++i) {
         if (sampleRecords[i].cells.size() == bestFields &&
             (i + 1 == sampleRecords.size() || sampleRecords[i + 1].cells.size() == bestFields)) {
             start = i;
             break;
         }
     }
-    if (start > 0) {
+    if (!headed && start > 0) {
         const CsvRecord& before = sampleRecords[start - 1];
-        const std::size_t n = before.cells.size();
-        const bool near = n + 1 >= bestFields && n <= bestFields + 1;
-        const bool wordsOnly =
-            std::none_of(before.cells.begin(), before.cells.end(), [](const std::string& c) {
-                return DateOrdersOf(c) != 0 || readsAsAmount(c);
-            });
-        if (near && wordsOnly)
+        if (near(before.cells.size()) && wordsOnly(before))
             --start;
     }
     m.skipLines = sampleRecords.empty() ? baseSkip : sampleRecords[start].line - 1;
@@ -472,6 +495,13 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
             s.directions += CsvDirection(cell) != 0;
         }
     }
+    // A table of rows with dates and amounts in them, whatever the guess makes of it: the
+    // user can map its columns (a letter with a comma in it is none).
+    guess.table = bestScore >= 2 &&
+                  std::any_of(stats.begin(), stats.end(),
+                              [](const ColumnStats& col) { return col.dates > 0; }) &&
+                  std::any_of(stats.begin(), stats.end(),
+                              [](const ColumnStats& col) { return col.amounts > 0; });
     auto isDateColumn = [&](std::size_t c) {
         return c < stats.size() && stats[c].dates * 2 >= rows && stats[c].dates > 0;
     };
@@ -544,12 +574,20 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         m.creditColumn = byHeader[RoleCredit];
     } else {
         // The first column of money: every field an amount, and some with cents or a sign
-        // (a column of ids or counts has neither).
+        // (a column of ids or counts has neither), and not one whose heading says it is a
+        // balance (the user maps the columns then).
         sure = false;
         int found = 0;
+        auto balance = [&](std::size_t c) {
+            if (!m.headerRow || c >= first.cells.size())
+                return false;
+            const std::string heading = normalisedHeading(first.cells[c]);
+            return std::any_of(kExcluded[RoleAmount].begin(), kExcluded[RoleAmount].end(),
+                               [&](const char* word) { return containsWords(heading, word); });
+        };
         for (std::size_t c = 0; c < stats.size(); ++c) {
             if (taken(c) || !isAmountColumn(c) || stats[c].money == 0 ||
-                stats[c].filled * 5 < rows * 4)
+                stats[c].filled * 5 < rows * 4 || balance(c))
                 continue;
             if (found++ == 0)
                 m.amountColumn = static_cast<int>(c);
@@ -561,6 +599,7 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
         return guess;
     }
     guess.looksLikeStatement = true;
+    guess.table = true;
 
     // Unsigned amounts with a column that says which way the money went.
     if (!m.debitCredit && !stats[static_cast<std::size_t>(m.amountColumn)].negative) {
@@ -614,29 +653,40 @@ CsvGuess GuessCsvMapping(std::string_view bytes) {
     }
     const DecimalMarkChoice mark = DecideDecimalMark(amounts);
     // Only what the data decide: a bank's file of whole amounts must not fix the mark for
-    // its next file.
+    // its next file, and amounts that read both ways are the user's to decide.
     m.decimalMark = mark.decided ? mark.mark : DecimalMark::Auto;
-    sure = sure && !mark.ambiguous;
+    guess.decimalMarkOpen = mark.ambiguous;
     const DateOrderFit fit = FitDateOrders(dates);
     const bool oneOrder = fit.orders != 0 && (fit.orders & (fit.orders - 1)) == 0;
     if (oneOrder)
         m.dateOrder = fit.order();
-    sure = sure && !fit.ambiguous();
+    guess.dateOrderOpen = fit.ambiguous();
 
     if (sure) {
-        // Every row with a date must read; rows without one are totals the user will see.
-        const StatementReadResult trial = ReadCsv(bytes, m);
-        sure = trial.ok() && !trial.statement.accounts.empty();
-        std::size_t good = 0;
-        for (const StatementAccount& account : trial.statement.accounts)
-            for (const StatementLine& line : account.lines) {
-                if (line.error.empty())
-                    ++good;
-                else if (line.error.rfind("no date", 0) != 0)
-                    sure = false;
-            }
-        sure = sure && good > 0;
+        // Every row with a date must read (with either mark and order the user may choose);
+        // rows without one are totals the user will see.
+        auto rowsRead = [&](DecimalMark tryMark) {
+            CsvMapping trialMapping = m;
+            if (trialMapping.decimalMark == DecimalMark::Auto)
+                trialMapping.decimalMark = tryMark;
+            const StatementReadResult trial = ReadCsv(
+                bytes, trialMapping, guess.dateOrderOpen ? DateOrder::MonthFirst : m.dateOrder);
+            bool read = trial.ok() && !trial.statement.accounts.empty();
+            std::size_t good = 0;
+            for (const StatementAccount& account : trial.statement.accounts)
+                for (const StatementLine& line : account.lines) {
+                    if (line.error.empty())
+                        ++good;
+                    else if (line.error.rfind("no date", 0) != 0)
+                        read = false;
+                }
+            return read && good > 0;
+        };
+        sure =
+            rowsRead(DecimalMark::Point) || (guess.decimalMarkOpen && rowsRead(DecimalMark::Comma));
     }
+    guess.columnsSure = sure;
+    sure = sure && !guess.decimalMarkOpen && !guess.dateOrderOpen;
     guess.sure = sure;
     return guess;
 }

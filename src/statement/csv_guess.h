@@ -17,6 +17,13 @@ struct CsvGuess {
     // order and decimal mark are plain from the data: the file can be read without showing
     // the mapping to the user.
     bool sure = false;
+    // The file's lines are divided into columns: the user can map them when the guess fails.
+    bool table = false;
+    // The columns are sure; only the decimal mark (amounts that read both ways) or the date
+    // order (dates that read both ways) is the user's to decide.
+    bool columnsSure = false;
+    bool decimalMarkOpen = false;
+    bool dateOrderOpen = false;
 };
 
 // Guesses how to read a bank's CSV file: the encoding (byte-order mark, valid UTF-8 or

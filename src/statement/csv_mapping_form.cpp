@@ -203,11 +203,24 @@ void CsvMappingForm::refreshPreview() {
     }
     m_read = ReadCsv(m_bytes, m);
     StatementReadResult shown = m_read;
-    if (m_read.needsDateOrder) {
-        // Show the rest as it reads; the dates wait for the user's order.
-        shown = ReadCsv(m_bytes, m, DateOrder::MonthFirst);
-        m_notice = "The dates read both ways: " + DateOrderQuestion(m_read.dateOrders.example) +
-                   " Choose the date order.";
+    // Show the rest as it reads; the dates and amounts that read both ways wait for the user.
+    bool datesOpen = false, amountsOpen = false;
+    CsvMapping shownMapping = m;
+    for (;;) {
+        if (shown.needsDateOrder) {
+            datesOpen = true;
+            shownMapping.dateOrder = DateOrder::MonthFirst;
+            m_notice = "The dates read both ways: " + DateOrderQuestion(shown.dateOrders.example) +
+                       " Choose the date order.";
+        } else if (shown.needsDecimalMark) {
+            amountsOpen = true;
+            shownMapping.decimalMark = DecimalMark::Point;
+            m_notice += std::string(m_notice.empty() ? "" : " ") + "The amounts read two ways. " +
+                        DecimalMarkQuestion(shown.decimalExample) + " Choose the decimal mark.";
+        } else {
+            break;
+        }
+        shown = ReadCsv(m_bytes, shownMapping);
     }
     if (!shown.error.empty()) {
         m_notice = shown.error;
@@ -225,8 +238,8 @@ void CsvMappingForm::refreshPreview() {
         row.line = line.sourceLine;
         row.error = line.error;
         if (line.error.empty()) {
-            row.date = m_read.needsDateOrder ? "?" : FormatStatementDate(line.date);
-            row.amount = FormatMoney(line.amount);
+            row.date = datesOpen ? "?" : FormatStatementDate(line.date);
+            row.amount = amountsOpen ? "?" : FormatMoney(line.amount);
         }
         row.checkNumber = line.checkNumber;
         row.payee = line.payee;
@@ -238,6 +251,8 @@ void CsvMappingForm::refreshPreview() {
         if (bad > 0)
             m_notice += ", " + std::to_string(bad) + " that cannot be read";
         m_notice += ".";
+        if (!shown.undecodedLines.empty())
+            m_notice += " " + UndecodedLinesText(shown.undecodedLines);
     }
 }
 
@@ -271,6 +286,10 @@ bool CsvMappingForm::accept() {
         return refuse(kIdDateOrder, "The dates of this file read both ways. " +
                                         DateOrderQuestion(m_read.dateOrders.example) +
                                         " Please choose the date order.");
+    if (m_read.needsDecimalMark)
+        return refuse(kIdDecimalMark, "The amounts of this file read two ways. " +
+                                          DecimalMarkQuestion(m_read.decimalExample) +
+                                          " Please choose the decimal mark.");
     const std::vector<StatementLine>& lines = m_read.statement.accounts.at(0).lines;
     const auto good = std::find_if(lines.begin(), lines.end(),
                                    [](const StatementLine& l) { return l.error.empty(); });

@@ -125,10 +125,12 @@ CsvSplit SplitCsv(std::string_view text, char delimiter, int skipLines, std::siz
     return out;
 }
 
-std::string CsvText(std::string_view bytes, TextEncoding encoding) {
+std::string CsvText(std::string_view bytes, TextEncoding encoding, std::vector<int>* undecoded) {
     std::string text;
     if (Utf16ToUtf8(bytes, text))
         return text;
+    if (undecoded && encoding == TextEncoding::Utf8 && !IsValidUtf8(bytes))
+        *undecoded = LinesNotUtf8(bytes);
     return DecodeToUtf8(bytes, encoding);
 }
 
@@ -179,7 +181,7 @@ StatementReadResult ReadCsv(std::string_view bytes, const CsvMapping& mapping,
         return result;
     }
 
-    const std::string text = CsvText(bytes, mapping.encoding);
+    const std::string text = CsvText(bytes, mapping.encoding, &result.undecodedLines);
     CsvSplit split =
         SplitCsv(text, mapping.delimiter, std::clamp(mapping.skipLines, 0, kCsvSkipLimit));
     if (!split.error.empty()) {
@@ -205,17 +207,20 @@ StatementReadResult ReadCsv(std::string_view bytes, const CsvMapping& mapping,
         return r.cells[static_cast<std::size_t>(column)];
     };
     std::vector<std::string> dates, amounts;
+    std::vector<int> amountLines;
     for (std::size_t i = first; i < split.records.size(); ++i) {
         const CsvRecord& r = split.records[i];
         dates.emplace_back(field(r, mapping.dateColumn));
-        if (mapping.debitCredit) {
-            amounts.emplace_back(field(r, mapping.debitColumn));
-            amounts.emplace_back(field(r, mapping.creditColumn));
-        } else {
-            amounts.emplace_back(field(r, mapping.amountColumn));
+        const int columns[] = {mapping.debitCredit ? mapping.debitColumn : mapping.amountColumn,
+                               mapping.debitCredit ? mapping.creditColumn : -1};
+        for (int c : columns) {
+            const std::string_view amount = field(r, c);
+            if (!isBlankText(amount)) {
+                amounts.emplace_back(amount);
+                amountLines.push_back(r.line);
+            }
         }
     }
-    std::erase_if(amounts, [](const std::string& a) { return isBlankText(a); });
 
     result.dateOrders = FitDateOrders(dates);
     DateOrder order = dateOrder != DateOrder::Unknown ? dateOrder : mapping.dateOrder;
@@ -226,9 +231,17 @@ StatementReadResult ReadCsv(std::string_view bytes, const CsvMapping& mapping,
             return result;
         }
     }
-    const DecimalMark mark = mapping.decimalMark != DecimalMark::Auto
-                                 ? mapping.decimalMark
-                                 : DecideDecimalMark(amounts).mark;
+    DecimalMark mark = mapping.decimalMark;
+    if (mark == DecimalMark::Auto) {
+        const DecimalMarkChoice choice = DecideDecimalMark(amounts);
+        if (choice.ambiguous) {
+            result.needsDecimalMark = true;
+            result.decimalExample = {amountLines[choice.exampleIndex], choice.example,
+                                     choice.example};
+            return result;
+        }
+        mark = choice.mark;
+    }
 
     const int needed =
         1 + (mapping.debitCredit

@@ -32,7 +32,9 @@ CsvSplit SplitCsv(std::string_view text, char delimiter, int skipLines,
                   std::size_t maxRecords = std::numeric_limits<std::size_t>::max());
 
 // A CSV file's bytes as UTF-8 text in an encoding (a UTF-16 byte-order mark overrides it).
-std::string CsvText(std::string_view bytes, TextEncoding encoding);
+// In UTF-8, the lines that are not UTF-8 go to undecoded when given.
+std::string CsvText(std::string_view bytes, TextEncoding encoding,
+                    std::vector<int>* undecoded = nullptr);
 
 // Reads a CSV statement with a mapping into one account. Rows that cannot be read (no date, a
 // bad date or amount, too few fields for the date and amount columns) are lines with an error;

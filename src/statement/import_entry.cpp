@@ -50,6 +50,8 @@ std::int32_t ImportType(const StatementLine& line, StatementFormat format) {
         return Deposit;
     if (IsOneOf(kind, {"INT", "DIV"}))
         return Interest;
+    if (kind == "XFER")
+        return OtherIncrease;
     // A bank's CSV or QIF row of money coming in is what its users call a deposit.
     return format == StatementFormat::Ofx ? OtherIncrease : Deposit;
 }
@@ -66,7 +68,7 @@ std::string ImportCheckNumber(std::string_view number) {
 
 Entry EntryForLine(const StatementLine& line, StatementFormat format) {
     Entry e;
-    e.cleared = 1;
+    e.cleared = line.cleared ? 1 : 0;
     e.type = ImportType(line, format);
     e.checkNumber = ImportCheckNumber(line.checkNumber);
     std::string comment = ReplaceControlChars(line.payee.empty() ? line.memo : line.payee);

@@ -22,9 +22,9 @@ std::int32_t ImportType(const StatementLine& line, StatementFormat format);
 // else "none" (as the entry dialog stores a missing number).
 std::string ImportCheckNumber(std::string_view statementNumber);
 
-// The entry an imported line adds: cleared (the bank has seen it), typed as above, the payee
-// (else the memo, else "none") as its comment cut to the field, the date and amount as the
-// entry dialog stores them. The line must have no LineProblem.
+// The entry an imported line adds: cleared as the line is (a bank's lines all are), typed as above,
+// the payee (else the memo, else "none") as its comment cut to the field, the date and amount as
+// the entry dialog stores them. The line must have no LineProblem.
 Entry EntryForLine(const StatementLine& line, StatementFormat format);
 
 } // namespace corvane

@@ -130,7 +130,8 @@ void ImportPreviewForm::recount() {
         case ImportDecision::Match: {
             ++m_counts.match;
             const Entry& e = row.candidateEntries[static_cast<std::size_t>(row.chosen)];
-            if (!e.cleared)
+            // A line another program's register has not seen cleared clears nothing.
+            if (!e.cleared && row.line.cleared)
                 m_clearedAfter = AddCents(m_clearedAfter, EntryEffect(e));
             break;
         }
@@ -301,8 +302,9 @@ bool ImportPreviewForm::ok() {
             m_changes.added.push_back(row.entry);
             m_changes.keys.push_back(row.key);
         } else if (row.decision == ImportDecision::Match) {
-            m_changes.matched.push_back(
-                row.candidates[static_cast<std::size_t>(row.chosen)].position);
+            if (row.line.cleared)
+                m_changes.matched.push_back(
+                    row.candidates[static_cast<std::size_t>(row.chosen)].position);
             m_changes.keys.push_back(row.key);
         }
     }

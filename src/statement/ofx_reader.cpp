@@ -147,6 +147,10 @@ public:
         std::size_t nameEnd = pos;
         while (nameEnd < stop && !isSpace(m_text[nameEnd]) && m_text[nameEnd] != '/')
             ++nameEnd;
+        // A namespace prefix (<ofx:STMTTRN>) names no other element.
+        const std::size_t colon = m_text.substr(pos, nameEnd - pos).rfind(':');
+        if (colon != std::string_view::npos)
+            pos += colon + 1;
         token.name = UpperAscii(m_text.substr(pos, std::min(nameEnd - pos, kNameLimit)));
         const bool selfClosing =
             close != std::string_view::npos && close > pos && m_text[close - 1] == '/';
@@ -324,6 +328,8 @@ public:
         if (name == "STMTTRN" && m_inTransaction)
             closeTo("STMTTRN"); // a transaction left open: the next one ends it
         m_stack.push_back({name, line});
+        if (m_first.name.empty())
+            m_first = {name, line};
         if (name == "OFX") {
             m_sawOfx = true;
         } else if (name == "STMTRS" || name == "CCSTMTRS") {
@@ -383,6 +389,8 @@ public:
     bool depthExceeded() const { return m_stack.size() > kDepthLimit; }
     const std::vector<OpenTag>& openTags() const { return m_stack; }
     bool sawOfx() const { return m_sawOfx; }
+    // The file's first element (none when it has none).
+    const OpenTag& first() const { return m_first; }
     bool sawInvestment() const { return m_sawInvestment; }
     int statements() const { return m_statements; }
     const std::string& bankMessage() const { return m_message; }
@@ -497,6 +505,7 @@ private:
 
     std::vector<OpenTag> m_stack;
     bool m_sawOfx = false;
+    OpenTag m_first;
     bool m_sawInvestment = false;
     bool m_inStatement = false;
     bool m_inTransaction = false;
@@ -536,7 +545,10 @@ StatementReadResult ReadOfx(std::string_view bytes) {
     } else {
         declared = declaredEncoding(bytes);
     }
-    const std::string text = DecodeToUtf8(bytes, EffectiveEncoding(bytes, declared));
+    const TextEncoding encoding = EffectiveEncoding(bytes, declared);
+    const std::string text = DecodeToUtf8(bytes, encoding);
+    if (encoding == TextEncoding::Utf8 && converted.empty() && !IsValidUtf8(bytes))
+        result.undecodedLines = LinesNotUtf8(bytes);
 
     Tokenizer tokens(text);
     OfxBuilder builder;
@@ -588,8 +600,13 @@ StatementReadResult ReadOfx(std::string_view bytes) {
 
     const std::string where = "line " + std::to_string(lastLine) + ": ";
     if (!builder.sawOfx()) {
-        result.error = where + "the file ends without an <OFX> element; an OFX statement was "
-                               "expected (the file may be cut short).";
+        const OpenTag& first = builder.first();
+        result.error =
+            first.name.empty()
+                ? where + "the file ends before its <OFX> element begins; it holds an OFX "
+                          "header only (it may be cut short)."
+                : "line " + std::to_string(first.line) + ": the file's first element is <" +
+                      first.name + ">, and it has no <OFX> element: this is no OFX statement.";
         return result;
     }
     if (!builder.openTags().empty()) {

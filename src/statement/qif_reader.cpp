@@ -25,6 +25,8 @@ struct RawRecord {
     int line = 0;
     std::string date, amount, number, payee, memo;
     bool hasDate = false, hasAmount = false, hasAlternateAmount = false, any = false;
+    bool clearedMark = false;
+    int amountLine = 0, alternateLine = 0;
     std::string alternateAmount;
 };
 
@@ -51,9 +53,35 @@ bool isTransactionType(const std::string& type) {
            type == "otha" || type == "oth l" || type == "othl";
 }
 
+// C*, CX (reconciled), Cc: the register this came from has seen the bank clear the record.
+bool isClearedMark(std::string_view value) {
+    return !value.empty() && std::string_view("*XxcR").find(value[0]) != std::string_view::npos;
+}
+
 } // namespace
 
-StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
+std::string QifNumberKind(std::string_view word) {
+    const std::string w = UpperAscii(TrimBlanks(word));
+    if (w == "ATM")
+        return "ATM";
+    if (w == "DEP" || w == "DEPOSIT")
+        return "DEP";
+    if (w == "EFT")
+        return "DIRECTDEBIT";
+    if (w == "INT" || w == "INTEREST")
+        return "INT";
+    if (w == "DIV")
+        return "DIV";
+    if (w == "POS")
+        return "POS";
+    if (w == "TXFR" || w == "XFER" || w == "TRANSFER")
+        return "XFER";
+    if (w == "CHECK" || w == "CHK" || w == "PRINT")
+        return "CHECK";
+    return std::string();
+}
+
+StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder, DecimalMark decimalMark) {
     StatementReadResult result;
     result.format = StatementFormat::Qif;
     result.statement.format = StatementFormat::Qif;
@@ -62,8 +90,14 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
     std::string text;
     if (Utf16ToUtf8(bytes, converted))
         text = std::move(converted);
-    else
-        text = DecodeToUtf8(bytes, EffectiveEncoding(bytes, TextEncoding::Windows1252));
+    else if (const TextEncoding encoding = EffectiveEncoding(bytes, TextEncoding::Windows1252);
+             encoding == TextEncoding::Utf8) {
+        text = DecodeToUtf8(bytes, encoding);
+        if (!IsValidUtf8(bytes))
+            result.undecodedLines = LinesNotUtf8(bytes);
+    } else {
+        text = DecodeToUtf8(bytes, encoding);
+    }
 
     std::vector<RawAccount> accounts;
     int current = -1;        // the account transactions go to
@@ -187,12 +221,14 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
         case 'T':
             if (!record.hasAmount) {
                 record.amount = std::string(value);
+                record.amountLine = lineNumber;
                 record.hasAmount = true;
             }
             break;
         case 'U':
             if (!record.hasAlternateAmount) {
                 record.alternateAmount = std::string(value);
+                record.alternateLine = lineNumber;
                 record.hasAlternateAmount = true;
             }
             break;
@@ -206,6 +242,8 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
             record.memo = StatementText(value);
             break;
         case 'C':
+            record.clearedMark = isClearedMark(value);
+            break;
         case 'L':
         case 'A':
             break;
@@ -219,13 +257,20 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
 
     std::size_t count = 0;
     std::vector<std::string> dates, amounts;
+    std::vector<DecimalMarkExample> amountPlaces;
+    bool fromRegister = false; // some records marked cleared: another program's register
     for (const RawAccount& account : accounts) {
         for (const RawRecord& r : account.records) {
             ++count;
+            fromRegister = fromRegister || r.clearedMark;
             if (r.hasDate)
                 dates.push_back(r.date);
-            if (r.hasAmount || r.hasAlternateAmount)
-                amounts.push_back(r.hasAmount ? r.amount : r.alternateAmount);
+            if (r.hasAmount || r.hasAlternateAmount) {
+                const std::string& amount = r.hasAmount ? r.amount : r.alternateAmount;
+                amounts.push_back(amount);
+                amountPlaces.push_back({r.hasAmount ? r.amountLine : r.alternateLine,
+                                        (r.hasAmount ? "T" : "U") + amount, amount});
+            }
         }
     }
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
@@ -247,7 +292,16 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
             return result;
         }
     }
-    const DecimalMark mark = DecideDecimalMark(amounts).mark;
+    DecimalMark mark = decimalMark;
+    if (mark == DecimalMark::Auto) {
+        const DecimalMarkChoice choice = DecideDecimalMark(amounts);
+        if (choice.ambiguous) {
+            result.needsDecimalMark = true;
+            result.decimalExample = amountPlaces[choice.exampleIndex];
+            return result;
+        }
+        mark = choice.mark;
+    }
 
     for (const RawAccount& raw : accounts) {
         if (raw.records.empty())
@@ -280,10 +334,12 @@ StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder) {
                 else
                     addError("amount " + shown(text) + ": " + amount.error);
             }
-            line.checkNumber = r.number;
-            const std::string number = UpperAscii(r.number);
-            if (number == "ATM" || number == "DEP")
-                line.kind = number; // Quicken's words for these in the number field
+            // A number is a check's; a word says the type.
+            if (r.number.find_first_of("0123456789") != std::string::npos)
+                line.checkNumber = r.number;
+            else
+                line.kind = QifNumberKind(r.number);
+            line.cleared = !fromRegister || r.clearedMark;
             line.payee = r.payee;
             line.memo = r.memo;
             line.error = errors;

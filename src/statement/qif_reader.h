@@ -15,6 +15,17 @@ namespace corvane {
 // when T is missing). Dates are read in dateOrder; with Unknown in the order the file states
 // ("!Option:MDY"/"DMY") or the one its dates allow, and needsDateOrder when they allow two.
 // Opening-balance records are read as ordinary lines; the importer decides about them.
-StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder);
+// Amounts are read with decimalMark; with Auto with the one the file's amounts decide, and
+// needsDecimalMark (naming the first amount that reads both ways) when they do not. The N
+// field is a check number when it holds digits, else a word that says the type (Quicken's
+// ATM, DEP, EFT, INT, POS, TXFR, ...), kept as the line's kind in OFX's words. A file that
+// marks some records cleared (C* or CX) is another program's register: its records without
+// a mark are not cleared.
+StatementReadResult ReadQif(std::string_view bytes, DateOrder dateOrder,
+                            DecimalMark decimalMark = DecimalMark::Auto);
+
+// The type word of a QIF N field in OFX's TRNTYPE words ("ATM", "DEP", "DIRECTDEBIT" for EFT,
+// "INT", "POS", "XFER" for TXFR, "CHECK"); empty for a word that says no type.
+std::string QifNumberKind(std::string_view word);
 
 } // namespace corvane

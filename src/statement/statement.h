@@ -22,6 +22,9 @@ struct StatementLine {
     std::string checkNumber; // as the statement has it (OFX CHECKNUM, QIF N, CSV column)
     std::string payee;       // 8-bit text: OFX NAME, QIF P, CSV payee column
     std::string memo;        // 8-bit text: OFX MEMO, QIF M, CSV memo column
+    // A bank's lines have all cleared it. A QIF that marks some lines cleared (C* or CX) is
+    // another program's register, and its other lines have not.
+    bool cleared = true;
 };
 
 enum class StatementFormat { Ofx, Qif, Csv };

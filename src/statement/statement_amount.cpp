@@ -217,35 +217,67 @@ AmountReading ReadStatementAmount(std::string_view text, DecimalMark mark) {
 
 DecimalMarkChoice DecideDecimalMark(const std::vector<std::string>& amounts) {
     std::size_t readable = 0, byPoint = 0, byComma = 0;
-    std::string differs;
-    for (const std::string& text : amounts) {
-        const AmountReading point = ReadStatementAmount(text, DecimalMark::Point);
-        const AmountReading comma = ReadStatementAmount(text, DecimalMark::Comma);
+    DecimalMarkChoice choice;
+    bool differs = false;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const AmountReading point = ReadStatementAmount(amounts[i], DecimalMark::Point);
+        const AmountReading comma = ReadStatementAmount(amounts[i], DecimalMark::Comma);
         if (!point.ok() && !comma.ok())
             continue;
         ++readable;
         byPoint += point.ok();
         byComma += comma.ok();
-        if (point.ok() && comma.ok() && point.cents != comma.cents && differs.empty())
-            differs = text;
-    }
-    DecimalMarkChoice choice;
-    if (byPoint == readable && byComma == readable) {
-        if (!differs.empty()) {
-            choice.ambiguous = true;
-            choice.example = differs;
-        } else {
-            choice.mark = DecimalMark::Point;
+        if (point.ok() && comma.ok() && point.cents != comma.cents && !differs) {
+            differs = true;
+            choice.example = amounts[i];
+            choice.exampleIndex = i;
         }
+    }
+    if (byPoint == readable && byComma == readable) {
+        if (!differs)
+            choice.mark = DecimalMark::Point;
     } else if (byPoint == readable || byComma == readable) {
+        // An amount that only one mark reads decides for the whole file.
         choice.mark = byPoint == readable ? DecimalMark::Point : DecimalMark::Comma;
         choice.decided = true;
-    } else if (byPoint > byComma) {
-        choice.mark = DecimalMark::Point;
-    } else if (byComma > byPoint) {
-        choice.mark = DecimalMark::Comma;
+    } else if (!differs) {
+        // Amounts of both kinds, none read differently by the two: each mark only fails
+        // where the other reads, so no amount is misread.
+        if (byPoint > byComma)
+            choice.mark = DecimalMark::Point;
+        else if (byComma > byPoint)
+            choice.mark = DecimalMark::Comma;
     }
+    choice.ambiguous = choice.mark == DecimalMark::Auto && differs;
+    if (!choice.ambiguous)
+        choice.example.clear();
     return choice;
+}
+
+std::string DecimalMarkQuestion(const DecimalMarkExample& example) {
+    const AmountReading point = ReadStatementAmount(example.amount, DecimalMark::Point);
+    const AmountReading comma = ReadStatementAmount(example.amount, DecimalMark::Comma);
+    const std::string where = example.line > 0
+                                  ? "Line " + std::to_string(example.line) + " of the file has"
+                                  : "The file has";
+    const std::string shown = where + " the amount \"" + StatementText(example.shown) + "\"";
+    if (!point.ok() || !comma.ok())
+        return shown + ": is its decimal mark a point or a comma?";
+    return shown + ": is that " + FormatMoney(point.cents) +
+           " (a point is the decimal mark, commas group thousands) or " + FormatMoney(comma.cents) +
+           " (a comma is the decimal mark)?";
+}
+
+bool DecimalMarkFromOption(std::string_view text, DecimalMark& mark) {
+    if (text == "." || text == "point") {
+        mark = DecimalMark::Point;
+        return true;
+    }
+    if (text == "," || text == "comma") {
+        mark = DecimalMark::Comma;
+        return true;
+    }
+    return false;
 }
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "model/money.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,18 +29,36 @@ struct AmountReading {
 // before the decimal mark. The text may be UTF-8 or 8-bit.
 AmountReading ReadStatementAmount(std::string_view text, DecimalMark mark);
 
-// The decimal mark that reads a file's amounts: the one that reads every amount exactly (the
-// point when both do and no amount reads differently). ambiguous when both read every amount
-// and at least one reads differently ("1,234" or "5.000" alone: example is such an amount);
-// mark is then Auto.
+// The decimal mark that reads a file's amounts, decided from all of them and never guessed:
+// the one that reads every amount exactly when the other does not ("1,234.56", "12,50"); the
+// point when both read every amount alike (whole amounts). ambiguous when an amount reads
+// both ways with different values ("1,500" alone: 1500.00 or 1.50) and nothing else in the
+// file tells: the user must choose (example is such an amount, exampleIndex its place in
+// amounts); mark is then Auto.
 struct DecimalMarkChoice {
     DecimalMark mark = DecimalMark::Auto;
     bool ambiguous = false;
     std::string example;
+    std::size_t exampleIndex = 0;
     // One mark reads every amount and the other does not: the data say which it is (a file
     // of whole amounts says nothing, and a bank's next file may have cents).
     bool decided = false;
 };
 DecimalMarkChoice DecideDecimalMark(const std::vector<std::string>& amounts);
+
+// An amount of a file that reads both ways, for the question: the file's line, what the line
+// shows (a QIF's "T-1,500", a CSV's field) and the amount's own text.
+struct DecimalMarkExample {
+    int line = 0;
+    std::string shown;
+    std::string amount;
+};
+// "Line 4 of the file has the amount "T-1,500": is that -1,500.00 (a point is the decimal
+// mark, commas group thousands) or -1.50 (a comma is the decimal mark)?"
+std::string DecimalMarkQuestion(const DecimalMarkExample& example);
+
+// "." or "point", "," or "comma" (the command line's --decimal-mark) to a mark; false for
+// anything else.
+bool DecimalMarkFromOption(std::string_view text, DecimalMark& mark);
 
 } // namespace corvane

@@ -31,16 +31,53 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// An <OFX> root element, also with a namespace prefix (<ofx:OFX xmlns:ofx="...">).
+bool hasOfxElement(std::string_view start) {
+    for (std::size_t at = start.find("ofx"); at != std::string_view::npos;
+         at = start.find("ofx", at + 1)) {
+        const std::size_t after = at + 3;
+        if (after < start.size() &&
+            std::string_view(">  \t\r\n").find(start[after]) == std::string_view::npos)
+            continue;
+        std::size_t open = at;
+        if (open > 0 && start[open - 1] == ':') {
+            // A prefix: a name back to the '<'.
+            --open;
+            while (open > 0 && start[open - 1] != '<' &&
+                   std::string_view(" \t\r\n<>/\"'=").find(start[open - 1]) ==
+                       std::string_view::npos)
+                --open;
+        }
+        if (open > 0 && start[open - 1] == '<')
+            return true;
+    }
+    return false;
+}
+
+// The start of a text without the '#' comment lines that some programs put before a QIF's
+// first header.
+std::string_view pastComments(std::string_view text) {
+    while (startsWith(text, "#")) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos)
+            return {};
+        text.remove_prefix(end);
+        text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\r\n")));
+    }
+    return text;
+}
+
 } // namespace
 
 StatementFormat DetectStatementFormat(std::string_view bytes) {
     const std::string start = head(bytes);
     const std::size_t first = start.find_first_not_of(" \t\r\n");
-    const std::string_view text =
+    std::string_view text =
         first == std::string::npos ? std::string_view() : std::string_view(start).substr(first);
-    if (startsWith(text, "ofxheader") || start.find("<ofx>") != std::string::npos ||
+    if (startsWith(text, "ofxheader") || hasOfxElement(start) ||
         start.find("<?ofx") != std::string::npos)
         return StatementFormat::Ofx;
+    text = pastComments(text);
     if (startsWith(text, "!type") || startsWith(text, "!account") || startsWith(text, "!option") ||
         startsWith(text, "!clear"))
         return StatementFormat::Qif;

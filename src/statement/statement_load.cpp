@@ -38,7 +38,7 @@ bool isCsv(std::string_view bytes) {
 bool readsTheFile(const StatementReadResult& r) {
     if (!r.error.empty() || r.needsMapping)
         return false;
-    if (r.needsDateOrder)
+    if (r.needsDateOrder || r.needsDecimalMark)
         return true;
     for (const StatementAccount& account : r.statement.accounts)
         for (const StatementLine& line : account.lines)
@@ -97,8 +97,9 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
             trial.csvMapping = start;
             ask = !readsTheFile(ReadStatement(bytes, trial));
         } else {
+            // A table whose columns the guess cannot tell is still the user's to map.
             const CsvGuess guess = GuessCsvMapping(bytes);
-            if (!guess.looksLikeStatement)
+            if (!guess.table)
                 return fail(ReadStatement(bytes, {}).error);
             start = guess.mapping;
         }
@@ -119,22 +120,36 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
     if (!busy)
         busy = host.busy("Reading the statement...", false);
     StatementReadResult result = ReadStatement(bytes, options);
-    if (result.needsDateOrder) {
+    bool asked = false;
+    while (result.needsDateOrder || result.needsDecimalMark) {
         busy.reset();
-        const int answer =
-            host.askChoice(DateOrderQuestion(result.dateOrders.example), kImportStatementCaption,
-                           {"&Month first", "&Day first", "Cancel"}, 2, 2, MessageIcon::Question);
-        if (answer != 0 && answer != 1)
-            return std::nullopt;
-        options.dateOrder = answer == 0 ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        if (result.needsDateOrder) {
+            const int answer = host.askChoice(
+                DateOrderQuestion(result.dateOrders.example), kImportStatementCaption,
+                {"&Month first", "&Day first", "Cancel"}, 2, 2, MessageIcon::Question);
+            if (answer != 0 && answer != 1)
+                return std::nullopt;
+            options.dateOrder = answer == 0 ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        } else {
+            const int answer =
+                host.askChoice(DecimalMarkQuestion(result.decimalExample), kImportStatementCaption,
+                               {"&Point", "&Comma", "Cancel"}, 2, 2, MessageIcon::Question);
+            if (answer != 0 && answer != 1)
+                return std::nullopt;
+            options.decimalMark = answer == 0 ? DecimalMark::Point : DecimalMark::Comma;
+        }
+        asked = true;
         busy = host.busy("Reading the statement...", false);
         result = ReadStatement(bytes, options);
-        // The bank's next file reads the same without the question.
-        if (options.csvMapping && result.ok()) {
-            CsvMapping mapping = *options.csvMapping;
+    }
+    // The bank's next file reads the same without the questions.
+    if (asked && options.csvMapping && result.ok()) {
+        CsvMapping mapping = *options.csvMapping;
+        if (options.dateOrder != DateOrder::Unknown)
             mapping.dateOrder = options.dateOrder;
-            remember(mapping);
-        }
+        if (options.decimalMark != DecimalMark::Auto)
+            mapping.decimalMark = options.decimalMark;
+        remember(mapping);
     }
     if (!result.error.empty())
         return fail(result.error);
@@ -146,6 +161,9 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
         return fail(kNoLines);
     std::size_t chosen = candidates[0];
     busy.reset();
+    if (!result.undecodedLines.empty())
+        host.messageBox(UndecodedLinesText(result.undecodedLines), kImportStatementCaption,
+                        MessageButtons::Ok, MessageIcon::Warning);
     if (candidates.size() > 1) {
         std::vector<std::string> texts;
         for (std::size_t i : candidates)
@@ -184,6 +202,7 @@ StatementLoadResult LoadStatementWithoutAsking(const std::string& path,
 
     StatementOptions read;
     read.dateOrder = options.dateOrder;
+    read.decimalMark = options.decimalMark;
     if (isCsv(bytes)) {
         CsvProfiles profiles;
         profiles.load(configDirectory);
@@ -199,12 +218,18 @@ StatementLoadResult LoadStatementWithoutAsking(const std::string& path,
             read.csvMapping = profile->mapping;
         } else {
             const CsvGuess guess = GuessCsvMapping(bytes);
-            if (guess.looksLikeStatement && !guess.sure) {
+            if (guess.table && !guess.looksLikeStatement) {
+                out.error = "The columns of this CSV file could not be found (" + guess.reason +
+                            "): import it once in the program, which lets you choose them and "
+                            "remembers them, then pass --profile NAME.";
+                return out;
+            }
+            if (guess.looksLikeStatement && !guess.columnsSure) {
                 out.error = "The columns of this CSV file cannot be told for sure: import it once "
                             "in the program, which remembers them, or pass --profile NAME.";
                 return out;
             }
-            if (guess.sure)
+            if (guess.columnsSure)
                 read.csvMapping = guess.mapping;
         }
     }
@@ -219,6 +244,13 @@ StatementLoadResult LoadStatementWithoutAsking(const std::string& path,
                     " Pass --date-order month-first or --date-order day-first.";
         return out;
     }
+    if (result.needsDecimalMark) {
+        out.error = "The amounts of this file read two ways. " +
+                    DecimalMarkQuestion(result.decimalExample) +
+                    " Pass --decimal-mark . (a point) or --decimal-mark , (a comma).";
+        return out;
+    }
+    out.warning = UndecodedLinesText(result.undecodedLines);
     if (!result.ok()) {
         out.error = "The statement could not be read.";
         return out;

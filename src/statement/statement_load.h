@@ -35,7 +35,8 @@ std::string AccountChoiceText(const StatementAccount& account);
 
 // Reads a statement file for an import, asking what it must: the CSV column step (unless a
 // remembered profile reads the file; the accepted mapping is remembered in configDirectory),
-// the order of ambiguous dates (a question through host naming an example date), and which
+// the order of ambiguous dates (a question through host naming an example date), the
+// decimal mark of amounts that read both ways (a question naming an example line), and which
 // account when the file has several with lines. Every failure is told through host with the
 // caption "Import Statement". The result holds exactly the one chosen account; nothing when
 // the user cancelled or the file could not be read.
@@ -44,14 +45,16 @@ std::optional<Statement> LoadStatement(Host& host, StatementLoadUi& ui, const st
 
 // The same without asking, for the command line: what it would have to ask is an error that
 // names the option to pass (--profile NAME, --date-order month-first|day-first|year-first,
-// --account ID|NUMBER).
+// --decimal-mark , | ., --account ID|NUMBER).
 struct StatementLoadOptions {
     std::string profileName; // a remembered CSV profile by name; empty to find it by the file
     DateOrder dateOrder = DateOrder::Unknown;
+    DecimalMark decimalMark = DecimalMark::Auto;
     std::string account; // an account's id, or its number from 1 in the file
 };
 struct StatementLoadResult {
     std::string error;   // empty when read
+    std::string warning; // about a file that was read (lines not in its character set)
     Statement statement; // with exactly one account when read
 };
 StatementLoadResult LoadStatementWithoutAsking(const std::string& path,

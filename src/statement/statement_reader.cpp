@@ -44,12 +44,16 @@ StatementReadResult ReadStatement(std::string_view bytes, const StatementOptions
     case StatementFormat::Ofx:
         return ReadOfx(bytes);
     case StatementFormat::Qif:
-        return ReadQif(bytes, options.dateOrder);
+        return ReadQif(bytes, options.dateOrder, options.decimalMark);
     case StatementFormat::Csv:
         break;
     }
-    if (options.csvMapping)
-        return ReadCsv(bytes, *options.csvMapping, options.dateOrder);
+    if (options.csvMapping) {
+        CsvMapping mapping = *options.csvMapping;
+        if (options.decimalMark != DecimalMark::Auto)
+            mapping.decimalMark = options.decimalMark;
+        return ReadCsv(bytes, mapping, options.dateOrder);
+    }
     const CsvGuess guess = GuessCsvMapping(bytes);
     StatementReadResult result;
     result.format = StatementFormat::Csv;

@@ -2,12 +2,14 @@
 
 #include "statement/csv_mapping.h"
 #include "statement/statement.h"
+#include "statement/statement_amount.h"
 #include "statement/statement_dates.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -20,6 +22,9 @@ struct StatementOptions {
     // QIF and CSV: the order the user chose for ambiguous dates; Unknown to take it from the
     // dates (and from the mapping's own choice for CSV).
     DateOrder dateOrder = DateOrder::Unknown;
+    // QIF and CSV: the decimal mark the user chose when the amounts read both ways; Auto to
+    // take it from the amounts (and from the mapping's own choice for CSV).
+    DecimalMark decimalMark = DecimalMark::Auto;
 };
 
 struct StatementReadResult {
@@ -34,13 +39,25 @@ struct StatementReadResult {
     // statement is then empty.
     bool needsDateOrder = false;
     DateOrderFit dateOrders;
+    // QIF and CSV amounts that read both with a decimal point and with a decimal comma, to
+    // different values, and nothing in the file tells which: ask the user (DecimalMarkQuestion
+    // of decimalExample) and read again with StatementOptions::decimalMark. The statement is
+    // then empty.
+    bool needsDecimalMark = false;
+    DecimalMarkExample decimalExample;
     // CSV read without a mapping whose guess is not sure enough to go on without showing it
     // to the user; the statement is then empty and mapping holds the guess.
     bool needsMapping = false;
     // CSV: the mapping the file was read with (or the guess, with needsMapping).
     CsvMapping mapping;
 
-    bool ok() const { return error.empty() && !needsDateOrder && !needsMapping; }
+    // Lines of the file that are not valid in the text's encoding (a UTF-8 file with a line
+    // written in another character set): their odd bytes were read as Windows-1252.
+    std::vector<int> undecodedLines;
+
+    bool ok() const {
+        return error.empty() && !needsDateOrder && !needsDecimalMark && !needsMapping;
+    }
 };
 
 // Reads a statement from its bytes, finding the format from the content: OFX/QFX (SGML 1.x or

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace corvane {
 
@@ -223,8 +224,10 @@ std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding) {
                 ++run;
             out.append(bytes.data() + pos, run - pos);
             pos = run;
+            // A byte that starts no UTF-8 character was written in another character set
+            // (one line pasted from elsewhere): read it as Windows-1252.
             if (pos < bytes.size())
-                AppendUtf8(out, NextUtf8(bytes, pos));
+                AppendUtf8(out, NextTextChar(bytes, pos));
         }
         break;
     }
@@ -274,12 +277,49 @@ bool Utf16ToUtf8(std::string_view bytes, std::string& utf8) {
     return true;
 }
 
+bool HasUtf8Sequence(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t before = pos;
+        const char32_t u = NextUtf8(bytes, pos);
+        if (pos - before > 1 && u != kReplacement)
+            return true;
+    }
+    return false;
+}
+
+std::vector<int> LinesNotUtf8(std::string_view bytes, std::size_t limit) {
+    std::vector<int> lines;
+    int line = 1;
+    bool odd = false;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && lines.size() < limit) {
+        const char c = bytes[pos];
+        if (c == '\n' || c == '\r') {
+            if (odd)
+                lines.push_back(line);
+            odd = false;
+            ++line;
+            pos += (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        const std::size_t before = pos;
+        if (NextUtf8(bytes, pos) == kReplacement && pos - before == 1)
+            odd = true;
+    }
+    if (odd && lines.size() < limit)
+        lines.push_back(line);
+    return lines;
+}
+
 TextEncoding EffectiveEncoding(std::string_view bytes, TextEncoding declared) {
     if (declared == TextEncoding::Utf16Le || declared == TextEncoding::Utf16Be)
         return declared;
     if (IsAscii(bytes))
         return declared;
-    if (IsValidUtf8(bytes))
+    // Valid UTF-8 sequences almost never come out of 8-bit text: a file with them is UTF-8,
+    // even when a line of it is not.
+    if (IsValidUtf8(bytes) || HasUtf8Sequence(bytes))
         return TextEncoding::Utf8;
     return declared == TextEncoding::Utf8 ? TextEncoding::Windows1252 : declared;
 }
@@ -396,6 +436,25 @@ std::string FitStatementText(std::string_view ansi, std::size_t length) {
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
+}
+
+std::string UndecodedLinesText(const std::vector<int>& lines) {
+    if (lines.empty())
+        return std::string();
+    std::string list;
+    const std::size_t shown = std::min<std::size_t>(lines.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i)
+        list += (i == 0                                    ? ""
+                 : i + 1 == shown && shown == lines.size() ? " and "
+                                                           : ", ") +
+                std::to_string(lines[i]);
+    if (shown < lines.size())
+        list += " and others";
+    const bool one = lines.size() == 1;
+    return std::string(one ? "Line " : "Lines ") + list + " of the file " +
+           (one ? "is not UTF-8 like the rest: its" : "are not UTF-8 like the rest: their") +
+           " letters beyond A-Z were read as Windows-1252 and may be wrong; check " +
+           (one ? "its payee and memo." : "their payees and memos.");
 }
 
 } // namespace corvane

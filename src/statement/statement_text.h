@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -32,8 +33,10 @@ bool IsAscii(std::string_view bytes);
 // The byte-order mark at the start of bytes, if any: its encoding and its length (0 for none).
 std::size_t ByteOrderMark(std::string_view bytes, TextEncoding& encoding);
 
-// Bytes in an encoding as UTF-8. Bytes that are not valid in it become U+FFFD (which later
-// shows as "?"); a byte-order mark at the start is dropped. Latin-1 reads 0x80-0x9F as
+// Bytes in an encoding as UTF-8; a byte-order mark at the start is dropped. In UTF-8, a byte
+// that starts no valid character is read as Windows-1252 (the line it is in was written in
+// another character set); in UTF-16, what is not valid becomes U+FFFD (which later shows as
+// "?"). Latin-1 reads 0x80-0x9F as
 // Windows-1252 does, as browsers do: files that say Latin-1 are written in 1252 in practice,
 // and the C1 controls those bytes would otherwise be never occur in real text.
 std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
@@ -44,10 +47,19 @@ std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
 bool Utf16ToUtf8(std::string_view bytes, std::string& utf8);
 
 // The encoding to read a file in when it says (or is assumed to be in) declared: text that
-// is valid UTF-8 and not plain ASCII is UTF-8 whatever the file says (banks that write UTF-8
-// under a 1252 header are common; 1252 text almost never forms valid UTF-8), and text that
-// says UTF-8 but is not valid UTF-8 is Windows-1252.
+// holds valid UTF-8 characters beyond ASCII is UTF-8 whatever the file says (banks that write
+// UTF-8 under a 1252 header are common; 1252 text almost never forms valid UTF-8), even when
+// some lines of it are not UTF-8 (LinesNotUtf8 names them); text that says UTF-8 but holds
+// no such character and other bytes beyond ASCII is Windows-1252.
 TextEncoding EffectiveEncoding(std::string_view bytes, TextEncoding declared);
+
+// Whether bytes hold a valid UTF-8 character of more than one byte.
+bool HasUtf8Sequence(std::string_view bytes);
+// The 1-based lines (ended by LF, CR LF or CR) of text read as UTF-8 that hold bytes which
+// are not UTF-8, at most limit of them.
+std::vector<int> LinesNotUtf8(std::string_view bytes, std::size_t limit = 20);
+// "Line 7 of the file is not UTF-8 ..." for the user; empty for no lines.
+std::string UndecodedLinesText(const std::vector<int>& lines);
 
 // Replaces the character references of SGML/XML text with their characters: &amp; &lt; &gt;
 // &quot; &apos; &nbsp; &#NNN; &#xHH;. Anything else that starts with '&' stays as written (a

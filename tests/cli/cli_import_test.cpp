@@ -127,6 +127,9 @@ TEST_F(ImportTest, AQifExportReadsBackIntoAnEmptyAccount) {
                                                : original[i].checkNumber.view());
         EXPECT_EQ(imported[i].comment, original[i].comment);
         EXPECT_EQ(EntryEffect(imported[i]), EntryEffect(original[i]));
+        // The N field's words and the cleared marks bring back the types and the state.
+        EXPECT_EQ(imported[i].type, original[i].type);
+        EXPECT_EQ(imported[i].cleared, original[i].cleared);
     }
     EXPECT_TRUE(std::filesystem::exists(SideFilePath(empty)));
     r = run({"import", empty, qif, "--date-order", "month-first"});
@@ -140,13 +143,17 @@ TEST_F(ImportTest, AQifExportReadsBackIntoAnEmptyAccount) {
 TEST_F(ImportTest, AnExportImportedIntoItsOwnAccountAddsNothing) {
     const std::string qif = dir.file("Checking.qif");
     ASSERT_EQ(run({"export", source, "--format", "qif", "-o", qif}).code, 0);
+    const std::vector<Entry> before = Read(source);
     Result r = run({"import", source, qif, "--date-order", "month-first"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("Add 0, match 4, review 0"), std::string::npos) << r.out;
+    // A QIF that marks some lines cleared is a register, not a bank's statement: a line it
+    // does not mark clears nothing.
     const std::vector<Entry> after = Read(source);
     ASSERT_EQ(after.size(), 4u);
-    for (const Entry& e : after)
-        EXPECT_EQ(e.cleared, 1); // the bank has seen them all
+    EXPECT_EQ(test::AsMakeEntryRows(after), test::AsMakeEntryRows(before));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const Entry& e) { return e.cleared; }),
+              1);
 }
 
 // The CSV export read with a remembered profile of its columns.
@@ -235,6 +242,30 @@ TEST_F(ImportTest, AProtectedAccountStaysProtected) {
     EXPECT_TRUE(bytes.starts_with("corvanep\r\r\n"));
     EXPECT_EQ(bytes.find("Rent"), std::string::npos);
     EXPECT_EQ(Read(empty).size(), 4u);
+}
+
+// A bank's QIF whose commas may group thousands or mark cents is refused, naming the line
+// and the option, and imported to the cent once the option says which.
+TEST_F(ImportTest, AmountsThatReadTwoWaysWaitForTheDecimalMark) {
+    const std::string qif = dir.file("thousands.qif");
+    WriteBytes(qif, test::ReadBytes(test::DataFile("statements/thousands.qif")));
+    const std::string before = ReadBytes(empty);
+    Result r = run({"import", empty, qif});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + qif +
+                         ": The amounts of this file read two ways. Line 3 of the file has the "
+                         "amount \"T-1,500\": is that -1500.00 (a point is the decimal mark, "
+                         "commas group thousands) or -1.50 (a comma is the decimal mark)? Pass "
+                         "--decimal-mark . (a point) or --decimal-mark , (a comma).\n");
+    EXPECT_EQ(ReadBytes(empty), before);
+    EXPECT_EQ(run({"import", empty, qif, "--decimal-mark", "1"}).code, 2);
+    r = run({"import", empty, qif, "--decimal-mark", "."});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Entry> imported = Read(empty);
+    ASSERT_EQ(imported.size(), 3u);
+    EXPECT_EQ(imported[0].amount, std::string_view("150000"));
+    EXPECT_EQ(imported[1].amount, std::string_view("200000"));
+    EXPECT_EQ(imported[2].amount, std::string_view("4500"));
 }
 
 TEST_F(ImportTest, StatementsThatCannotBeReadChangeNothing) {

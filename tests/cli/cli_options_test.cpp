@@ -45,6 +45,12 @@ TEST(CliOptions, ReadsEachCommandsOptions) {
     EXPECT_TRUE(o->byYear);
     EXPECT_TRUE(o->clearedOnly);
     EXPECT_EQ(o->style, OutputStyle::Csv);
+    o = Parse({"import", "a.cor", "s.qif", "--decimal-mark", ","});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->decimalMark, DecimalMark::Comma);
+    o = Parse({"import", "a.cor", "s.qif", "--decimal-mark=."});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->decimalMark, DecimalMark::Point);
     EXPECT_TRUE(Parse({"--help"})->help);
     EXPECT_TRUE(Parse({"--version"})->version);
 }
@@ -86,6 +92,9 @@ TEST(CliOptions, RefusesWhatIsWrongWithAReason) {
         {{"report", "a.cor", "--format", "pdf"}, "report --format takes text or csv, not 'pdf'"},
         {{"report", "a.cor", "--sort", "low"}, "report takes no --sort"},
         {{"register", "a.cor", "--year", "2026"}, "register takes no --year"},
+        {{"import", "a.cor", "s.qif", "--decimal-mark", "dot"},
+         "--decimal-mark takes , or . (comma or point), not 'dot'"},
+        {{"balance", "a.cor", "--decimal-mark", ","}, "balance takes no --decimal-mark"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,6 +1,8 @@
 #include "export/account_export.h"
 #include "export_fixture.h"
 #include "model/sort.h"
+#include "statement/import_entry.h"
+#include "statement/statement_reader.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +210,7 @@ TEST(ExportFormats, NoneIsNoCheckNumber) {
     test::Fill(entries, {MakeEntry(Deposit, "none", "3", "4", "2021", "Pay", "5000")});
     const ExportSource source{entries, 0, "a.cor"};
     EXPECT_NE(ExportCsv(source).find("\r\n2021-03-04,,Deposit,Pay,"), std::string::npos);
-    EXPECT_EQ(ExportQif(source), "!Type:Bank\nD03/04/2021\nT50.00\nPPay\n^\n");
+    EXPECT_EQ(ExportQif(source), "!Type:Bank\nD03/04/2021\nT50.00\nNDEP\nPPay\n^\n");
     const std::string journal = ExportBytes(ExportFormat::Ledger, source);
     EXPECT_NE(journal.find("2021-03-04 Pay\n"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("none"), std::string::npos) << journal;
@@ -221,7 +223,7 @@ TEST_F(ExportTest, QifRecordsHoldEveryField) {
     // A check, cleared, with every field.
     EXPECT_NE(qif.find("D06/03/1996\nT-1234.56\nN1043\nPRent June\nC*\n^\n"), std::string::npos);
     // A deposit without comment, not cleared.
-    EXPECT_NE(qif.find("!Type:Bank\nD06/05/1996\nT500.00\n^\n"), std::string::npos);
+    EXPECT_NE(qif.find("!Type:Bank\nD06/05/1996\nT500.00\nNDEP\n^\n"), std::string::npos);
     // Unknown: no effect, the amount in the memo.
     EXPECT_NE(qif.find("D12/31/1999\nT0.00\nN1045\nPTransfer\nMUnknown type: its amount of 7.00 "
                        "counts in no balance\nC*\n^\n"),
@@ -306,3 +308,45 @@ TEST(ExportFormats, NamesAndExtensions) {
     EXPECT_EQ(ExportFormatNamed("CSV"), std::nullopt);
     EXPECT_STREQ(ExportExtension(ExportFormat::Ledger), "journal");
 }
+
+namespace {
+
+// A QIF this program writes comes back through its own importer with every entry as it was:
+// the type from the check number or the N word, the cleared mark, the amount and the date.
+TEST(ExportQif, ComesBackThroughTheImporterWithEveryType) {
+    DLL<Entry> entries;
+    test::Fill(entries,
+               {
+                   MakeEntry(Check, "1043", "1", "13", "2024", "Rent", "100000", 1),
+                   MakeEntry(Check, "none", "1", "14", "2024", "Plumber", "8000"),
+                   MakeEntry(ATMWithdrawal, "none", "1", "15", "2024", "Cash", "2000", 1),
+                   MakeEntry(AutomaticWithdrawal, "none", "1", "16", "2024", "Gas", "4500"),
+                   MakeEntry(OtherDebit, "none", "1", "17", "2024", "Fee", "300", 1),
+                   MakeEntry(Deposit, "none", "1", "18", "2024", "Pay", "250000", 1),
+                   MakeEntry(Interest, "none", "1", "19", "2024", "Interest", "012", 1),
+                   MakeEntry(OtherIncrease, "none", "1", "20", "2024", "Refund", "999"),
+                   MakeEntry(DebitCard, "none", "1", "21", "2024", "Books", "1999", 1),
+               });
+    const std::string qif = ExportQif(ExportSource{entries, 0, "a.cor"});
+    const StatementReadResult read = ReadStatement(qif, {});
+    ASSERT_TRUE(read.ok()) << read.error << qif;
+    const std::vector<StatementLine>& lines = read.statement.accounts.at(0).lines;
+    ASSERT_EQ(static_cast<std::int32_t>(lines.size()), entries.count());
+    std::int32_t position = 0;
+    entries.forEach([&](const Entry& e) {
+        const Entry back =
+            EntryForLine(lines[static_cast<std::size_t>(position++)], StatementFormat::Qif);
+        SCOPED_TRACE(e.comment.str());
+        EXPECT_EQ(back.type, e.type) << qif;
+        EXPECT_EQ(back.checkNumber.str(), e.checkNumber.str());
+        EXPECT_EQ(back.cleared, e.cleared);
+        EXPECT_EQ(back.amount.str(), e.amount.str());
+        EXPECT_EQ(back.month.str() + "/" + back.day.str(), e.month.str() + "/" + e.day.str());
+    });
+    // The words are the usual ones of QIF files.
+    for (const char* field : {"\nN1043\n", "\nNCHECK\n", "\nNATM\n", "\nNEFT\n", "\nNDEP\n",
+                              "\nNINT\n", "\nNTXFR\n", "\nNPOS\n"})
+        EXPECT_NE(qif.find(field), std::string::npos) << field;
+}
+
+} // namespace

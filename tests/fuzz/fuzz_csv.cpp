@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (guess.sure)
             FUZZ_CHECK(r.ok());
     }
+    if (guess.sure)
+        FUZZ_CHECK(guess.columnsSure && !guess.decimalMarkOpen && !guess.dateOrderOpen);
+    if (guess.looksLikeStatement)
+        FUZZ_CHECK(guess.table);
     const CsvPreviewTable preview = CsvPreview(bytes, g, 10);
     FUZZ_CHECK(preview.rows.size() <= 10);
     for (const CsvPreviewRow& row : preview.rows)

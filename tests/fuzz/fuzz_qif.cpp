@@ -1,4 +1,4 @@
-// The QIF reader on any bytes, in each date order.
+// The QIF reader on any bytes, in each date order and with each decimal mark.
 #include "fuzz_statement.h"
 #include "statement/qif_reader.h"
 
@@ -13,6 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Only a reader left to choose asks for the order.
         if (order != DateOrder::Unknown)
             FUZZ_CHECK(!r.needsDateOrder);
+    }
+    // Nor the decimal mark.
+    for (DecimalMark mark : {DecimalMark::Point, DecimalMark::Comma}) {
+        const StatementReadResult r = ReadQif(bytes, DateOrder::MonthFirst, mark);
+        fuzz::CheckStatementResult(r);
+        FUZZ_CHECK(!r.needsDecimalMark);
     }
     return 0;
 }

@@ -25,8 +25,10 @@ inline bool CleanText(const std::string& text) {
 }
 
 inline void CheckStatementResult(const StatementReadResult& r) {
-    if (!r.error.empty() || r.needsDateOrder || r.needsMapping)
+    if (!r.error.empty() || r.needsDateOrder || r.needsDecimalMark || r.needsMapping)
         FUZZ_CHECK(r.statement.accounts.empty());
+    if (r.needsDecimalMark)
+        FUZZ_CHECK(DecimalMarkQuestion(r.decimalExample).size() < 600);
     if (!r.error.empty())
         FUZZ_CHECK(r.error.size() < 400);
     // The largest amount a line may hold: 13 digits before the point.

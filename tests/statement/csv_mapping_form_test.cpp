@@ -55,8 +55,8 @@ TEST(CsvMappingForm, EveryChangeUpdatesThePreview) {
     form.chooseColumn(Column::Memo, 0);
     EXPECT_EQ(form.preview()[0].memo, "");
 
-    form.chooseEncoding(0); // UTF-8 on a 1252 file: the accents become "?"
-    EXPECT_EQ(form.fileTable().headings[2], "Auftraggeber/Empf?nger");
+    form.chooseEncoding(0); // UTF-8 on a 1252 file: what is no UTF-8 is still read as 1252
+    EXPECT_EQ(form.fileTable().headings[2], "Auftraggeber/Empf\xE4nger");
     form.chooseEncoding(1);
 
     form.chooseDelimiter(0);                   // commas: the file falls into other columns
@@ -152,6 +152,35 @@ TEST(CsvMappingForm, AcceptWritesWhatTheDataDecidedAndRefusesAFileNoRowReads) {
     EXPECT_FALSE(broken.accept());
     broken.help();
     EXPECT_EQ(host.helpTopics, std::vector<int>{kImportStatementHelpTopic});
+}
+
+// "From the amounts" never shows "1,500" as 1.50: the preview waits with "?", OK asks for
+// the mark, and the mapping accepted holds the mark the user chose.
+TEST(CsvMappingForm, AmountsThatReadTwoWaysWaitForTheDecimalMark) {
+    ScriptedHost host;
+    const std::string bytes = "Date,Payee,Amount\n01/14/2024,Rent,\"-1,500\"\n"
+                              "01/15/2024,Pay,\"2,000\"\n01/16/2024,Shop,-45\n";
+    CsvMappingForm form(host, bytes, GuessCsvMapping(bytes).mapping);
+    EXPECT_EQ(form.decimalMark(), 0);
+    ASSERT_EQ(form.preview().size(), 3u);
+    EXPECT_EQ(form.preview()[0].amount, "?");
+    EXPECT_EQ(form.preview()[0].date, "Jan 14, 2024");
+    EXPECT_EQ(form.notice(),
+              "The amounts read two ways. Line 2 of the file has the amount \"-1,500\": is that "
+              "-1500.00 (a point is the decimal mark, commas group thousands) or -1.50 (a comma "
+              "is the decimal mark)? Choose the decimal mark.");
+    EXPECT_FALSE(form.accept());
+    EXPECT_EQ(form.focus(), CsvMappingForm::kIdDecimalMark);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("The amounts of this file read two ways. Line 2", 0), 0u);
+
+    form.chooseDecimalMark(1); // point
+    EXPECT_EQ(form.preview()[0].amount, "-1500.00");
+    EXPECT_EQ(form.preview()[2].amount, "-45.00");
+    EXPECT_TRUE(form.accept());
+    EXPECT_EQ(form.mapping().decimalMark, DecimalMark::Point);
+    form.chooseDecimalMark(2); // comma
+    EXPECT_EQ(form.preview()[1].amount, "2.00");
 }
 
 } // namespace

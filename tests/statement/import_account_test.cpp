@@ -6,12 +6,14 @@
 #include "program/recent_files.h"
 #include "statement/import_key.h"
 #include "statement/import_preview_form.h"
+#include "statement/statement_reader.h"
 
 #include "import_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 using namespace corvane;
 using corvane::test::Account;
@@ -255,3 +257,32 @@ TEST_F(ImportAccountTest, AListThatCannotBeWrittenIsReported) {
               "written to Home.cor.imports.\n\nSave again");
     EXPECT_EQ(state.modified, 1);
 }
+
+namespace {
+
+// Another program's register, exported as QIF, into this one: the lines it marks cleared come
+// in cleared, the others uncleared (a match leaves an uncleared entry so), and Undo takes back
+// every entry the import added, cleared or not.
+TEST_F(ImportAccountTest, ARegistersQifComesInAsItWasAndUndoTakesItAllBack) {
+    state.entries.clear();
+    Fill(state.entries, {
+                            Dated(Check, 20240113, "Rent January", "100000", 0, "1001"),
+                            Dated(Check, 20240119, "Electric", "9999", 0, "1002"),
+                        });
+    const std::multiset<std::string> before = Lines(state);
+    const StatementReadResult read =
+        ReadStatement(ReadBytes(corvane::test::DataFile("statements/register.qif")), {});
+    ASSERT_TRUE(read.ok());
+    ImportPreviewForm form(frame.scripted, read.statement.accounts.at(0), StatementFormat::Qif,
+                           state.entries, state.startingBalance, state.side);
+    form.ok();
+    ApplyImport(state, frame, form.changes());
+    std::map<std::string, int> cleared;
+    state.entries.forEach([&](const Entry& e) { cleared[e.comment.str()] = e.cleared; });
+    EXPECT_EQ(cleared, (std::map<std::string, int>{
+                           {"Rent January", 1}, {"Cash", 1}, {"Electric", 0}, {"Refund", 0}}));
+    UndoImport(state, frame);
+    EXPECT_EQ(Lines(state), before);
+}
+
+} // namespace

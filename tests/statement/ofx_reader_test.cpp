@@ -171,8 +171,8 @@ TEST(OfxReader, ExplainsFilesWithoutAStatement) {
         std::string error;
     };
     const Row rows[] = {
-        {"OFXHEADER:100\nDATA:OFXSGML\n", "line 2: the file ends without an <OFX> element; an "
-                                          "OFX statement was expected (the file may be cut "
+        {"OFXHEADER:100\nDATA:OFXSGML\n", "line 2: the file ends before its <OFX> element "
+                                          "begins; it holds an OFX header only (it may be cut "
                                           "short)."},
         {"OFXHEADER:100\n\n<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>15500<SEVERITY>ERROR"
          "<MESSAGE>Invalid user ID or password</STATUS></SONRS></SIGNONMSGSRSV1></OFX>\n",

@@ -192,9 +192,24 @@ TEST_F(LoadFixture, TheCommandLineNamesTheOptionToPass) {
 
     options = {};
     const std::string csv = put("c.csv", StatementFixture("ambiguous.csv"));
+    // The columns are plain; only the date order is open, and the message says so.
     EXPECT_EQ(LoadStatementWithoutAsking(csv, folder(), options).error,
-              "The columns of this CSV file cannot be told for sure: import it once in the "
-              "program, which remembers them, or pass --profile NAME.");
+              "The dates of this file read both ways: Is 03/04/2024 the 4th of March (month "
+              "first) or the 3rd of April (day first)? Pass --date-order month-first or "
+              "--date-order day-first.");
+    options.dateOrder = DateOrder::DayFirst;
+    r = LoadStatementWithoutAsking(csv, folder(), options);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).date, (Date{2024, 4, 3}));
+    options.dateOrder = DateOrder::Unknown;
+    // Columns that cannot be found are the user's to map in the program.
+    EXPECT_EQ(LoadStatementWithoutAsking(put("n.csv", "When,What,Out,In\n03/14/2024,One,3.50,\n"
+                                                      "03/15/2024,Two,,12.00\n"),
+                                         folder(), options)
+                  .error,
+              "The columns of this CSV file could not be found (no column holds amounts): "
+              "import it once in the program, which lets you choose them and remembers them, "
+              "then pass --profile NAME.");
     options.profileName = "Mine";
     EXPECT_EQ(LoadStatementWithoutAsking(csv, folder(), options).error,
               "No CSV profile named \"Mine\" is remembered in CsvProfiles.ini.");
@@ -217,6 +232,102 @@ TEST_F(LoadFixture, TheCommandLineNamesTheOptionToPass) {
     EXPECT_FALSE(DateOrderFromOption("sideways", order));
     EXPECT_TRUE(DateOrderFromOption("mdy", order));
     EXPECT_EQ(order, DateOrder::MonthFirst);
+}
+
+// The QIF of a bank that groups thousands with commas: asked once, in the user's words, and
+// never read as cents; the command line refuses until --decimal-mark says which.
+TEST_F(LoadFixture, AsksWhatACommaMeansAndNeverGuesses) {
+    const std::string path = put("t.qif", StatementFixture("thousands.qif"));
+    host.choiceAnswers.push_back(0);
+    std::optional<Statement> s = load(path);
+    ASSERT_TRUE(s);
+    std::vector<Cents> amounts;
+    for (const StatementLine& l : s->accounts.at(0).lines)
+        amounts.push_back(l.amount);
+    EXPECT_EQ(amounts, (std::vector<Cents>{-150000, 200000, -4500}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Line 3 of the file has the amount \"T-1,500\": is that -1500.00 (a point is the "
+              "decimal mark, commas group thousands) or -1.50 (a comma is the decimal mark)?");
+    EXPECT_EQ(host.lastChoices, (std::vector<std::string>{"&Point", "&Comma", "Cancel"}));
+    host.choiceAnswers.push_back(2); // cancelled: nothing read
+    EXPECT_FALSE(load(path));
+
+    StatementLoadOptions options;
+    StatementLoadResult r = LoadStatementWithoutAsking(path, folder(), options);
+    EXPECT_EQ(r.error, "The amounts of this file read two ways. Line 3 of the file has the amount "
+                       "\"T-1,500\": is that -1500.00 (a point is the decimal mark, commas group "
+                       "thousands) or -1.50 (a comma is the decimal mark)? Pass --decimal-mark . "
+                       "(a point) or --decimal-mark , (a comma).");
+    EXPECT_TRUE(r.statement.accounts.empty());
+    options.decimalMark = DecimalMark::Comma;
+    r = LoadStatementWithoutAsking(path, folder(), options);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(0).amount, -150);
+}
+
+// A CSV profile keeps only what the user saw decided: the bank's file of whole amounts leaves
+// the mark open, and its next file with "1,500" is asked about, then remembered.
+TEST_F(LoadFixture, AProfileRemembersOnlyTheDecimalMarkTheUserSaw) {
+    const std::string whole = put("w.csv", "Date,Payee,Amount\n01/14/2024,Rent,-1500\n"
+                                           "01/15/2024,Pay,2000\n");
+    ASSERT_TRUE(load(whole));
+    ASSERT_EQ(ui.csvStarts.size(), 1u);
+    CsvProfiles profiles;
+    profiles.load(folder());
+    ASSERT_EQ(profiles.profiles().size(), 1u);
+    EXPECT_EQ(profiles.profiles()[0].mapping.decimalMark, DecimalMark::Auto);
+
+    const std::string next = put("n.csv", "Date,Payee,Amount\n02/14/2024,Rent,\"-1,500\"\n"
+                                          "02/15/2024,Pay,\"2,000\"\n");
+    host.choiceAnswers.push_back(0);
+    std::optional<Statement> s = load(next);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ui.csvStarts.size(), 1u); // the profile read it; only the mark was asked
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("Line 2 of the file has the amount \"-1,500\"", 0), 0u);
+    EXPECT_EQ(s->accounts.at(0).lines.at(0).amount, -150000);
+    profiles.load(folder());
+    EXPECT_EQ(profiles.profiles()[0].mapping.decimalMark, DecimalMark::Point);
+    // The answer holds for the bank's next files, here and on the command line.
+    s = load(next);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(host.messages.size(), 1u);
+    const StatementLoadResult r = LoadStatementWithoutAsking(next, folder(), {});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.statement.accounts.at(0).lines.at(1).amount, 200000);
+}
+
+// A table whose columns the guess cannot find goes to the column step, not to a refusal.
+TEST_F(LoadFixture, OpensTheColumnStepWhenTheGuessFails) {
+    const std::string path = put("o.csv", "Bank of Somewhere\nWhen,What,Out,In,Running\n"
+                                          "03/14/2024,Shop,3.50,,996.50\n"
+                                          "03/15/2024,Salary,,12.00,1008.50\n");
+    CsvMapping mapped = GuessCsvMapping(StatementFixture("preamble_debit_credit.csv")).mapping;
+    mapped.skipLines = 1;
+    mapped.dateColumn = 0;
+    mapped.payeeColumn = 1;
+    ui.csvAnswers.push_back(StatementLoadUi::CsvChoice{mapped, ""});
+    const std::optional<Statement> s = load(path);
+    ASSERT_EQ(ui.csvStarts.size(), 1u);
+    // The running balance is never offered as the amounts.
+    EXPECT_EQ(ui.csvStarts[0].amountColumn, -1);
+    EXPECT_EQ(ui.csvStarts[0].dateColumn, 0);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_TRUE(s);
+    std::vector<Cents> amounts;
+    for (const StatementLine& l : s->accounts.at(0).lines)
+        amounts.push_back(l.amount);
+    EXPECT_EQ(amounts, (std::vector<Cents>{-350, 1200}));
+}
+
+TEST_F(LoadFixture, SaysWhichLinesWereNotUtf8) {
+    ASSERT_TRUE(load(put("u.csv", StatementFixture("one_bad_row.csv"))));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("Line 3 of the file is not UTF-8", 0), 0u);
+    const StatementLoadResult r =
+        LoadStatementWithoutAsking(dir.file("u.csv"), folder(), StatementLoadOptions{});
+    EXPECT_EQ(r.warning, host.messages[0].text);
 }
 
 } // namespace

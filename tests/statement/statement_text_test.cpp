@@ -29,8 +29,8 @@ TEST(StatementText, DecodesEachCharsetToTheAccountsEightBitSet) {
         {std::string("\xFE\xFF\0C\0a\0f\0\xE9", 10), TextEncoding::Utf16Be, "Caf\xE9"},
         // Characters without an 8-bit byte become '?'.
         {"\xC5\x91 \xE4\xB8\xAD \xF0\x9F\x98\x80", TextEncoding::Utf8, "? ? ?"},
-        // Bytes that are not UTF-8 in a UTF-8 file.
-        {"Caf\xE9", TextEncoding::Utf8, "Caf?"},
+        // Bytes that are not UTF-8 in a UTF-8 file: a line written in 1252.
+        {"Caf\xE9", TextEncoding::Utf8, "Caf\xE9"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(StatementText(DecodeToUtf8(row.bytes, row.encoding)), row.ansi) << row.bytes;
