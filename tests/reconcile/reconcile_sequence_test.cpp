@@ -94,7 +94,11 @@ TEST_P(ReconcileSequenceTest, WhatWasOutstandingIsListedUntilAReconcileFinishesW
     auto state = [this]() -> AccountState& { return *m_state; };
     // November: the pay is on the statement, the plumber's check is not yet.
     Reconcile(
-        "1450.00", [](ReconcileStartForm&) {},
+        "1450.00",
+        [](ReconcileStartForm& start) {
+            start.type(ReconcileStartForm::kIdMonth, "11");
+            start.type(ReconcileStartForm::kIdDay, "30");
+        },
         [](ReconcileForm& form) {
             form.toggle(List::Credits, RowOf(form, List::Credits, "Pay"));
             EXPECT_EQ(FormatWideMoney(form.startingBalance()), "800.00");
