@@ -37,7 +37,10 @@ struct Fixture {
     DLL<Entry> entries;
     std::string statementPath;
     AccountSideFile empty;
-    AccountSideFile known; // the statement imported before
+    AccountSideFile known; // the statement imported before, as lists without dates knew it
+    // The statement imported with its preview accepted (Review lines added): the register
+    // after it and the list as this version keeps it.
+    AccountState imported;
     bench::SilentHost host;
 };
 
@@ -97,6 +100,23 @@ std::string StatementText(const DLL<Entry>& entries) {
            "</STMTTRNRS></BANKMSGSRSV1></OFX>\n";
 }
 
+// What the import asks of the frame: nothing that takes time.
+class QuietFrame : public FrameContext {
+public:
+    Program& program() override { return m_program; }
+    Host& host() override { return m_host; }
+    void setCommandState(CommandGroup) override {}
+    void enableCommand(int, bool) override {}
+    void checkCommand(int, bool) override {}
+    void setStatusText(int, const std::string&) override {}
+    void recentFilesChanged() override {}
+    void showContextMenu(int, int) override {}
+
+private:
+    Program m_program;
+    bench::SilentHost m_host;
+};
+
 Fixture& TheFixture() {
     static Fixture* made = [] {
         auto* f = new Fixture;
@@ -120,6 +140,16 @@ Fixture& TheFixture() {
         }
         for (const std::string& key : ImportKeys(read.statement.accounts[0]))
             f->known.importedKeys.insert(key);
+        ImportPreviewForm form(f->host, read.statement.accounts[0], read.statement.format,
+                               f->entries, 125000, f->empty);
+        for (std::size_t i = 0; i < form.rows().size(); ++i)
+            if (form.rows()[i].decision == ImportDecision::Review)
+                form.chooseAdd(i);
+        form.ok();
+        f->entries.forEach(
+            [&](const Entry& e) { f->imported.entries.Insert(f->imported.entries.count(), e); });
+        QuietFrame frame;
+        ApplyImport(f->imported, frame, form.changes());
         return f;
     }();
     return *made;
@@ -165,22 +195,21 @@ void BM_FileToPreviewAllKnown(benchmark::State& state) {
     PreviewWith(state, TheFixture().known);
 }
 
-// What the import asks of the frame: nothing that takes time.
-class QuietFrame : public FrameContext {
-public:
-    Program& program() override { return m_program; }
-    Host& host() override { return m_host; }
-    void setCommandState(CommandGroup) override {}
-    void enableCommand(int, bool) override {}
-    void checkCommand(int, bool) override {}
-    void setStatusText(int, const std::string&) override {}
-    void recentFilesChanged() override {}
-    void showContextMenu(int, int) override {}
-
-private:
-    Program m_program;
-    bench::SilentHost m_host;
-};
+// The same file again after it was imported and its preview accepted: what a user's re-import
+// costs, with the list holding each line's dates.
+void BM_ReimportAfterImport(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    ImportCounts counts;
+    for (auto _ : state) {
+        StatementReadResult read = Read(f);
+        ImportPreviewForm form(f.host, read.statement.accounts[0], read.statement.format,
+                               f.imported.entries, 125000, f.imported.side);
+        counts = form.counts();
+        benchmark::DoNotOptimize(form.rows().data());
+    }
+    state.counters["already"] = counts.alreadyImported;
+    state.counters["review"] = counts.review;
+}
 
 // OK: the accepted preview applied to the account (new entries in, matches cleared, the
 // register sorted again), then Undo; the account is filled again between runs, untimed.
@@ -217,6 +246,7 @@ BENCHMARK(BM_ReadStatementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyAndUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToPreviewAllKnown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReimportAfterImport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -231,13 +261,15 @@ int main(int argc, char** argv) {
         return it == reporter.times.end() ? 0.0 : it->second / 1e6;
     };
     const double read = ms("BM_ReadStatementFile"), preview = ms("BM_FileToPreview"),
-                 known = ms("BM_FileToPreviewAllKnown");
+                 known = ms("BM_FileToPreviewAllKnown"), again = ms("BM_ReimportAfterImport");
     std::printf("\n%d statement lines against %d entries (CPU time)\n", kLines, kEntries);
     std::printf("%-52s %8.1f ms\n", "reading the statement file (baseline)", read);
     std::printf("%-52s %8.1f ms\n", "file to preview rows", preview);
     std::printf("%-52s %8.1f ms\n", "file to preview rows, every line known", known);
+    std::printf("%-52s %8.1f ms\n", "the same after importing it (list with dates)", again);
     bench::PrintRatio("file to preview / reading alone", preview, read);
     bench::PrintRatio("file to preview, every line known / reading alone", known, read);
+    bench::PrintRatio("re-import after importing / reading alone", again, read);
     benchmark::Shutdown();
     return 0;
 }

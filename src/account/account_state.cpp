@@ -80,6 +80,18 @@ void ReadImportMemory(AccountState& state, Host& host) {
     state.side = std::move(read.side);
     if (read.problem.empty())
         return;
+    if (read.newer) {
+        host.messageBox(
+            "The list of statement lines already imported into " +
+                FileNameToAnsi(ShownName(state)) + ", " + SideFileName(ShownName(state)) +
+                ", was written by a newer version of Corvane, and this version cannot read it."
+                "\n\nLines imported before may be offered again; the import preview matches "
+                "them against the register. When the account is saved, that list is kept "
+                "as it is, renamed to " +
+                SideFileName(ShownName(state)) + ".newer, and a new list is written.",
+            "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
     host.messageBox("The list of statement lines already imported into " +
                         FileNameToAnsi(ShownName(state)) + " could not be read from " +
                         SideFileName(ShownName(state)) + " (" + read.problem +

@@ -9,6 +9,7 @@
 #include "model/sort.h"
 #include "reconcile/reconcile_undo.h"
 #include "statement/account_side_file.h"
+#include "statement/import_preview_form.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,7 @@ struct AccountOpenRequest;
 struct ImportUndo {
     std::vector<Entry> added;
     std::vector<Entry> cleared;
-    std::vector<std::string> keys;
+    std::vector<RememberedBefore> lines; // what remembering the lines replaced
     bool lastStatementChanged = false;
     std::optional<ReconcileMark> lastStatementBefore;
 };

@@ -579,7 +579,7 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
         return ChangeStartBalance(m_state,
                                   RunStartingBalanceDialog(this, host, m_state.startingBalance));
     case CmdToggleCleared:
-        return ToggleClearedStatus(m_state, m_contextPosition);
+        return ToggleClearedStatus(m_state, m_frame, m_contextPosition);
     case CmdReconcile:
         return ReconcileAccount(
             m_state, m_frame,

@@ -3,6 +3,7 @@
 #include "account/reconcile_command.h"
 #include "account/statement_import.h"
 #include "entry/entry_series.h"
+#include "model/account_file.h"
 
 #include "model/clipboard_format.h"
 #include "model/sort.h"
@@ -208,10 +209,11 @@ EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance) {
     return EditRefresh::Layout;
 }
 
-EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position) {
+EditRefresh ToggleClearedStatus(AccountState& state, FrameContext& frame, std::int32_t position) {
     if (position < 1 || position > state.entries.count())
         return EditRefresh::None;
     Entry e = state.entries.Get(position);
+    EndImportUndoFor(state, frame, e);
     e.cleared = e.cleared == 0 ? 1 : 0;
     state.entries.Replace(position, e);
     state.modified = 1;
@@ -228,9 +230,18 @@ EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryD
     }
     state.modified = 1;
     std::vector<std::int32_t> positions;
-    for (std::int32_t i = 1; i <= state.selection.count(); ++i)
+    std::vector<Entry> before;
+    for (std::int32_t i = 1; i <= state.selection.count(); ++i) {
         positions.push_back(state.selection.Get(i));
+        before.push_back(state.entries.Get(positions.back()));
+    }
     RunModifySeries(state.entries, positions, run);
+    for (std::size_t i = 0; i < positions.size() && state.importUndo; ++i) {
+        Entry now = state.entries.Get(positions[i]);
+        now.selected = before[i].selected;
+        if (EntryLine(now) != EntryLine(before[i]))
+            EndImportUndoFor(state, frame, before[i]);
+    }
     ClearSelection(state, frame);
     SortTheEntries(state.entries, state.sortMode);
     return EditRefresh::Layout;

@@ -48,7 +48,9 @@ EditRefresh UndoPurge(AccountState& state, FrameContext& frame);
 // QUIT); the account counts as changed either way.
 EditRefresh ChangeStartBalance(AccountState& state, Cents newBalance);
 // Context menu > Toggle Cleared Status on the entry at the position the right click chose.
-EditRefresh ToggleClearedStatus(AccountState& state, std::int32_t position);
+// (Changing an entry that the last import added or cleared ends that import's undo, here and
+// in Modify Entries.)
+EditRefresh ToggleClearedStatus(AccountState& state, FrameContext& frame, std::int32_t position);
 // Entries > Modify Entries: each selected entry, the latest selected first, in the entry
 // dialog until one run is cancelled; then nothing is selected.
 EditRefresh ModifyEntries(AccountState& state, FrameContext& frame, const EntryDialogRunner& run);

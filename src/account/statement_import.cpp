@@ -5,6 +5,7 @@
 #include "program/commands.h"
 #include "program/frame_context.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -56,9 +57,7 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
         state.entries.Insert(0, added);
         undo.added.push_back(added);
     }
-    for (const std::string& key : changes.keys)
-        if (state.side.importedKeys.insert(key).second)
-            undo.keys.push_back(key);
+    undo.lines = RememberImport(state.side, changes);
     if (changes.lastStatement) {
         undo.lastStatementChanged = true;
         undo.lastStatementBefore = state.side.lastStatement;
@@ -113,8 +112,7 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
         }
         ++p;
     }
-    for (const std::string& key : undo.keys)
-        state.side.importedKeys.erase(key);
+    ForgetImport(state.side, undo.lines);
     if (undo.lastStatementChanged)
         state.side.lastStatement = undo.lastStatementBefore;
 
@@ -123,6 +121,20 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
         frame.setCommandState(CommandGroup::SelectionCommandsOff);
     state.modified = 1;
     return EditRefresh::Layout;
+}
+
+bool EndImportUndoFor(AccountState& state, FrameContext& frame, const Entry& before) {
+    if (!state.importUndo)
+        return false;
+    const std::string line = EntryLine(Unselected(before));
+    auto same = [&](const Entry& e) { return EntryLine(e) == line; };
+    const ImportUndo& undo = *state.importUndo;
+    if (std::none_of(undo.added.begin(), undo.added.end(), same) &&
+        std::none_of(undo.cleared.begin(), undo.cleared.end(), same))
+        return false;
+    state.importUndo.reset();
+    frame.enableCommand(CmdUndo, CanUndo(state));
+    return true;
 }
 
 bool CanUndo(const AccountState& state) {

@@ -19,6 +19,11 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
 // by hand since are left as they are now.
 EditRefresh UndoImport(AccountState& state, FrameContext& frame);
 
+// Before an entry that the last import added or cleared is changed by hand: that import can no
+// longer be taken back whole, so its undo ends (Undo never takes back part of an import). Says
+// whether it ended.
+bool EndImportUndoFor(AccountState& state, FrameContext& frame, const Entry& before);
+
 // Whether Edit > Undo has something to take back.
 bool CanUndo(const AccountState& state);
 

@@ -277,7 +277,13 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     if (!ReadAccount(options, host, account))
         return ExitError;
     SideFileRead side = ReadSideFile(path);
-    if (!side.problem.empty())
+    if (side.newer)
+        PrintError(path + std::string(kSideFileSuffix),
+                   "warning: the list of lines imported before was written by a newer version of "
+                   "Corvane; lines imported before may be offered again, and when the account is "
+                   "written that list is kept, renamed to " +
+                       FileTitle(path) + std::string(kSideFileSuffix) + ".newer");
+    else if (!side.problem.empty())
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the list of lines imported before could not be read (" + side.problem +
                        "); lines imported before may be offered again");
@@ -336,8 +342,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
         added.selected = 0;
         account.entries.Insert(account.entries.count(), added);
     }
-    for (const std::string& key : changes.keys)
-        side.side.importedKeys.insert(key);
+    RememberImport(side.side, changes);
     if (changes.lastStatement)
         side.side.lastStatement = changes.lastStatement;
     SortTheEntries(account.entries, SortChronological);

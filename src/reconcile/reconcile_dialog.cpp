@@ -489,7 +489,7 @@ void ReconcileDialog::showTotals() {
         m_sumValue[list]->setText(FromAnsi(FormatWideMoney(m_form.clearedSum(list))));
     }
     m_clearedValue->setText(FromAnsi(FormatWideMoney(m_form.clearedBalance())));
-    m_statementValue->setText(FromAnsi(FormatMoney(m_form.statementBalance())));
+    m_statementValue->setText(FromAnsi(FormatWideMoney(m_form.statementBalance())));
     m_difference->setText(FromAnsi(FormatWideMoney(m_form.difference())));
     const bool balanced = m_form.balanced();
     QPalette palette = m_difference->palette();

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace corvane {
@@ -40,7 +41,24 @@ std::string FormatWideMoney(ReconcileSum cents) {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
         magnitude /= 10;
     } while (magnitude != 0);
+    // At least three digits, as the register shows amounts: 0.01, not .01.
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
     return FormatMoney((negative ? "-" : "") + digits);
+}
+
+OutstandingEntry OutstandingOf(const Entry& e) {
+    return {Date{ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())},
+            EntryEffect(e), e.checkNumber.str()};
+}
+
+std::vector<OutstandingEntry> OutstandingAt(const DLL<Entry>& entries, const Date& date) {
+    std::vector<OutstandingEntry> out;
+    const std::int32_t until = MarkDateKey(date);
+    for (const Entry& e : entries)
+        if (!e.cleared && (IsDebitType(e.type) || IsCreditType(e.type)) && EntryDateKey(e) <= until)
+            out.push_back(OutstandingOf(e));
+    return out;
 }
 
 ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents startingBalance,
@@ -49,11 +67,20 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
     const std::int32_t statementDate = MarkDateKey(statement.date);
     const bool reconciledBefore = side.lastReconcile && side.lastReconcile->date.known();
     const std::int32_t reconciledTo = reconciledBefore ? MarkDateKey(side.lastReconcile->date) : 0;
-    enum class Place { Reconciled, NotYet, Unknown, Listed };
+    // What was outstanding at the last reconcile, each as many times as it was there.
+    std::map<OutstandingEntry, int> outstanding;
+    if (reconciledBefore)
+        for (const OutstandingEntry& o : side.outstanding)
+            ++outstanding[o];
+    enum class Place : char { Reconciled, NotYet, Unknown, Listed };
     auto placeOf = [&](const Entry& e, std::int32_t date) {
         const bool cleared = e.cleared != 0;
-        if (cleared && reconciledBefore && date <= reconciledTo)
-            return Place::Reconciled; // agreed with an earlier statement
+        if (cleared && reconciledBefore && date <= reconciledTo) {
+            auto it = outstanding.empty() ? outstanding.end() : outstanding.find(OutstandingOf(e));
+            if (it == outstanding.end() || it->second == 0)
+                return Place::Reconciled; // agreed with an earlier statement
+            --it->second;                 // outstanding then, cleared since
+        }
         if (date > statementDate && !cleared)
             return Place::NotYet; // the bank cannot have it yet
         if (!IsDebitType(e.type) && !IsCreditType(e.type))
@@ -62,9 +89,12 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
     };
     // Counted first, so that the rows are made in place once (a hundred thousand of them
     // moved at every growth would cost more than the walk).
+    std::vector<Place> places;
+    places.reserve(static_cast<std::size_t>(entries.count()));
     std::size_t listed[2] = {0, 0};
     for (const Entry& e : entries) {
-        switch (placeOf(e, EntryDateKey(e))) {
+        const Place place = places.emplace_back(placeOf(e, EntryDateKey(e)));
+        switch (place) {
         case Place::Reconciled:
             m_start += EntryEffect(e);
             break;
@@ -85,7 +115,7 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
     for (const Entry& e : entries) {
         ++position;
         const std::int32_t date = EntryDateKey(e);
-        if (placeOf(e, date) != Place::Listed)
+        if (places[static_cast<std::size_t>(position - 1)] != Place::Listed)
             continue;
         Row& r = m_rows.emplace_back();
         r.entry = e;
@@ -113,7 +143,7 @@ ReconcileForm::ReconcileForm(Host& host, const DLL<Entry>& entries, Cents starti
 std::string ReconcileForm::statementText() const {
     const Date& d = m_statement.date;
     return "Statement of " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
-           TwoDigits(d.year) + ", ending balance " + FormatMoney(m_statement.balance);
+           TwoDigits(d.year) + ", ending balance " + FormatWideMoney(m_statement.balance);
 }
 
 std::string ReconcileForm::cellText(List list, std::size_t r, Column column) const {
@@ -127,7 +157,7 @@ std::string ReconcileForm::cellText(List list, std::size_t r, Column column) con
     case ColComment:
         return x.entry.comment.str();
     case ColAmount:
-        return FormatMoney(x.amount);
+        return FormatWideMoney(x.amount);
     default:
         return std::string();
     }

@@ -31,16 +31,24 @@ struct TickChange {
 
 enum class ReconcileOutcome { Cancelled, Finished, FinishedLater };
 
+// An entry as a finished reconcile remembers it when it was outstanding.
+OutstandingEntry OutstandingOf(const Entry& e);
+// The entries a reconcile to date leaves outstanding: not cleared, dated on or before it, of a
+// type that moves the balance. In list order.
+std::vector<OutstandingEntry> OutstandingAt(const DLL<Entry>& entries, const Date& date);
+
 // The reconcile window: the entries of the statement's period in two lists, as on a paper
 // statement, each with a tick that is the entry's cleared flag, and the running totals that say
 // whether the register's cleared balance agrees with the statement's ending balance.
 //
 // The lists hold the entries dated on or before the statement date and the entries after it that
 // are already cleared (marked, since the bank should not have them yet), except the cleared
-// entries that the last reconcile covered (dated on or before its date): those were agreed
-// before, and with the register's starting balance they make the starting balance of this
-// reconcile. Entries of the Unknown type move no balance and have no direction, so they are in
-// neither list (the window says how many were left out).
+// entries that the last reconcile covered (dated on or before its date, and not outstanding
+// then): those were agreed before, and with the register's starting balance they make the
+// starting balance of this reconcile. An entry outstanding at the last reconcile stays listed,
+// ticked or not, until a reconcile is finished with it cleared. Entries of the Unknown type move no
+// balance and have no direction, so they are in neither list (the window says how many were left
+// out).
 //
 // Nothing is changed in the account until the window ends; the account's reconcile command then
 // applies changes() as one change.

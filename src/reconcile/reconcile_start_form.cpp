@@ -2,6 +2,7 @@
 
 #include "entry/entry_form.h"
 #include "model/dates.h"
+#include "reconcile/reconcile_form.h"
 
 #include <algorithm>
 
@@ -33,7 +34,10 @@ Date MonthAfter(Date date) {
         next.month = 1;
         ++next.year;
     }
-    next.day = std::min(date.day, DaysInMonth(next.month, next.year));
+    // A statement of a month's last day is followed by the next month's last day.
+    const bool lastDay = date.day >= DaysInMonth(date.month, date.year);
+    next.day = lastDay ? DaysInMonth(next.month, next.year)
+                       : std::min(date.day, DaysInMonth(next.month, next.year));
     return next;
 }
 
@@ -66,7 +70,7 @@ ReconcileStartForm::ReconcileStartForm(Host& host, const AccountSideFile& side) 
     m_day = m_goodDay = std::to_string(proposal.date.day);
     m_year = m_goodYear = TwoDigitYear(proposal.date.year);
     if (proposal.balance)
-        m_balanceText = FormatMoney(*proposal.balance);
+        m_balanceText = FormatWideMoney(*proposal.balance);
     // With the date proposed, the balance is what is left to type.
     m_focus = FocusRequest{kIdBalance, true};
 }
@@ -123,8 +127,37 @@ std::optional<std::string> ReconcileStartForm::checkDatePart(int controlId) {
     return std::nullopt;
 }
 
+namespace {
+
+// An amount as a statement prints it: digits, commas only between groups of three before the
+// point, and two digits after it. "1245,50" is no amount here (the entry dialog would take it
+// as 124550.00).
+bool PlainAmount(std::string_view text) {
+    if (!text.empty() && text[0] == '-')
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point != std::string_view::npos && text.find(',', point) != std::string_view::npos)
+        return false;
+    const std::string_view whole = text.substr(0, point);
+    if (whole.find(',') == std::string_view::npos)
+        return true;
+    std::size_t group = 0;
+    for (std::size_t i = whole.size(); i-- > 0;) {
+        if (whole[i] == ',') {
+            if (group != 3 || i == 0)
+                return false;
+            group = 0;
+        } else {
+            ++group;
+        }
+    }
+    return group >= 1 && group <= 3;
+}
+
+} // namespace
+
 bool ReconcileStartForm::checkBalance(Cents& cents) {
-    if (ParseSignedAmount(m_balanceText, cents))
+    if (PlainAmount(m_balanceText) && ParseSignedAmount(m_balanceText, cents))
         return true;
     // The typed text stays, selected, so that one wrong character is quickly put right.
     m_host.messageBox(EntryForm::kAmountMessage, "Error");

@@ -38,6 +38,7 @@ bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideF
     ReconcileUndo record;
     record.active = true;
     record.lastReconcile = side.lastReconcile;
+    record.outstanding = side.outstanding;
     record.ticks.reserve(ticks.size());
     // One walk: the changes come in list order. Without any, the list is not touched at all.
     std::size_t next = 0;
@@ -58,8 +59,10 @@ bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideF
             e.cleared = tick.cleared;
             record.ticks.push_back({position, e, before});
         });
-    if (marks)
+    if (marks) {
         side.lastReconcile = form.statement();
+        side.outstanding = OutstandingAt(entries, form.statement().date);
+    }
     undo = std::move(record);
     return true;
 }
@@ -110,6 +113,7 @@ void UndoReconcile(ReconcileUndo& undo, DLL<Entry>& entries, AccountSideFile& si
         });
     }
     side.lastReconcile = undo.lastReconcile;
+    side.outstanding = std::move(undo.outstanding);
     undo = ReconcileUndo{};
 }
 

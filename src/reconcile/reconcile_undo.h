@@ -25,10 +25,12 @@ struct ReconcileUndo {
     bool active = false;
     std::vector<Tick> ticks; // in list order
     std::optional<ReconcileMark> lastReconcile;
+    std::vector<OutstandingEntry> outstanding; // what was outstanding at that one
 };
 
 // Applies the window's outcome to the entries it was opened on as one change: the changed ticks
-// become the entries' cleared flags and, on Finish, the statement becomes the last reconcile.
+// become the entries' cleared flags and, on Finish, the statement becomes the last reconcile,
+// with the entries it leaves outstanding.
 // undo is replaced by what takes the change back (left inactive when nothing changed). Returns
 // whether anything changed.
 bool ApplyReconcile(const ReconcileForm& form, DLL<Entry>& entries, AccountSideFile& side,

@@ -52,23 +52,70 @@ std::string ImportKeyDigest(std::string_view keyText) {
     return Sha256Hex(keyText, kKeyDigestBytes);
 }
 
+std::vector<LineKey> ImportLineKeys(const StatementAccount& account) {
+    const std::vector<StatementLine>& lines = account.lines;
+    std::vector<LineKey> keys(lines.size());
+    // The lines of each FITID, and whether they are all alike.
+    std::map<std::string_view, std::vector<std::size_t>> byBankId;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].fitId.empty() && LineProblem(lines[i]).empty())
+            byBankId[lines[i].fitId].push_back(i);
+    auto alike = [&](const StatementLine& a, const StatementLine& b) {
+        return a.date == b.date && a.amount == b.amount && a.payee == b.payee;
+    };
+    std::vector<bool> trusted(lines.size(), false);
+    for (const auto& [id, group] : byBankId) {
+        bool allAlike = true;
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const std::size_t i = group[k];
+            allAlike = allAlike && alike(lines[i], lines[group.front()]);
+            for (std::size_t j = 0; j < k && keys[i].duplicateOf < 0; ++j)
+                if (alike(lines[group[j]], lines[i]))
+                    keys[i].duplicateOf = static_cast<int>(group[j]);
+        }
+        for (std::size_t i : group)
+            trusted[i] = allAlike;
+    }
+
+    std::map<std::pair<std::string, Cents>, int> byFitId;
+    std::map<std::tuple<Date, Cents, std::string, std::string, std::string>, int> byContent;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const StatementLine& line = lines[i];
+        LineKey& k = keys[i];
+        if (!LineProblem(line).empty())
+            continue;
+        const std::string fileKey =
+            line.fitId.empty() ? std::string()
+                               : ImportKeyDigest(ImportKeyText(
+                                     account.id, line, ++byFitId[{line.fitId, line.amount}]));
+        if (!line.fitId.empty() && (trusted[i] || k.duplicateOf >= 0)) {
+            k.key = fileKey;
+            k.bankId = trusted[i];
+            continue;
+        }
+        StatementLine content = line;
+        content.fitId.clear();
+        k.key = ImportKeyDigest(ImportKeyText(
+            account.id, content,
+            ++byContent[{line.date, line.amount, line.payee, line.memo, line.checkNumber}]));
+        k.legacyKey = fileKey;
+    }
+    return keys;
+}
+
 std::vector<std::string> ImportKeys(const StatementAccount& account) {
     std::vector<std::string> keys;
     keys.reserve(account.lines.size());
-    std::map<std::pair<std::string, Cents>, int> byFitId;
-    std::map<std::tuple<Date, Cents, std::string, std::string, std::string>, int> byContent;
-    for (const StatementLine& line : account.lines) {
-        if (!LineProblem(line).empty()) {
-            keys.emplace_back();
-            continue;
-        }
-        const int occurrence =
-            line.fitId.empty()
-                ? ++byContent[{line.date, line.amount, line.payee, line.memo, line.checkNumber}]
-                : ++byFitId[{line.fitId, line.amount}];
-        keys.push_back(ImportKeyDigest(ImportKeyText(account.id, line, occurrence)));
-    }
+    for (LineKey& k : ImportLineKeys(account))
+        keys.push_back(std::move(k.key));
     return keys;
+}
+
+std::string RedatedKey(std::string_view key, const Date& date) {
+    std::string text = "corvane-redated-1;";
+    AddField(text, key);
+    AddField(text, DateText(date));
+    return ImportKeyDigest(text);
 }
 
 bool IsImportKey(std::string_view text) {

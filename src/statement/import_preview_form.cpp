@@ -23,6 +23,7 @@ ImportDecision Proposed(MatchOutcome outcome) {
     case MatchOutcome::AlreadyImported:
         return ImportDecision::AlreadyImported;
     case MatchOutcome::Zero:
+    case MatchOutcome::Duplicate:
         return ImportDecision::Skip;
     case MatchOutcome::Error:
         break;
@@ -35,6 +36,37 @@ Cents ClearedEffectOf(const Entry& e) {
 }
 
 } // namespace
+
+std::vector<RememberedBefore> RememberImport(AccountSideFile& side, const ImportChanges& changes) {
+    std::vector<RememberedBefore> before;
+    before.reserve(changes.keys.size());
+    for (std::size_t i = 0; i < changes.keys.size(); ++i) {
+        const std::string& key = changes.keys[i];
+        RememberedBefore& b = before.emplace_back();
+        b.key = key;
+        b.keyKnown = !side.importedKeys.insert(key).second;
+        if (i >= changes.lines.size())
+            continue;
+        auto [it, inserted] = side.importedLines.try_emplace(key, changes.lines[i]);
+        if (!inserted) {
+            b.line = it->second;
+            it->second = changes.lines[i];
+        }
+    }
+    return before;
+}
+
+void ForgetImport(AccountSideFile& side, const std::vector<RememberedBefore>& before) {
+    // Backwards, so that a key given twice gets what it had first.
+    for (auto b = before.rbegin(); b != before.rend(); ++b) {
+        if (!b->keyKnown)
+            side.importedKeys.erase(b->key);
+        if (b->line)
+            side.importedLines[b->key] = *b->line;
+        else
+            side.importedLines.erase(b->key);
+    }
+}
 
 std::string DecisionText(ImportDecision decision) {
     switch (decision) {
@@ -58,7 +90,7 @@ ImportPreviewForm::ImportPreviewForm(Host& host, const StatementAccount& account
                                      StatementFormat format, const DLL<Entry>& entries,
                                      Cents startingBalance, const AccountSideFile& side)
     : m_host(host), m_account(account), m_format(format), m_lastStatement(side.lastStatement) {
-    std::vector<LineMatch> matches = MatchStatement(m_account, side.importedKeys, entries);
+    std::vector<LineMatch> matches = MatchStatement(m_account, side, entries);
 
     // The candidates' entries as they are, and the cleared balance, in one walk.
     std::vector<std::int32_t> wanted;
@@ -88,6 +120,7 @@ ImportPreviewForm::ImportPreviewForm(Host& host, const StatementAccount& account
         row.line = m_account.lines[i];
         LineMatch& m = matches[i];
         row.key = m.key;
+        row.note = std::move(m.note);
         row.problem = LineProblem(row.line);
         row.proposed = Proposed(m.outcome);
         if (row.proposed != ImportDecision::Error)
@@ -156,11 +189,7 @@ Cents ImportPreviewForm::difference() const {
 }
 
 std::string ImportPreviewForm::DateText(const Date& date) {
-    if (!date.known())
-        return std::string();
-    const int yy = ((date.year % 100) + 100) % 100;
-    return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
-           (yy < 10 ? "0" : "") + std::to_string(yy);
+    return ShortLineDate(date);
 }
 
 std::string ImportPreviewForm::AmountText(Cents amount) {
@@ -213,6 +242,7 @@ std::string ImportPreviewForm::detailText(std::size_t row) const {
     }
     if (r.line.amount == 0 && r.decision == ImportDecision::Skip)
         return "An amount of 0.00 is skipped unless you add it.";
+    const std::string note = r.note.empty() ? std::string() : r.note + ". ";
     // The candidates no other line has taken: those the user may still choose.
     std::vector<std::size_t> free;
     for (std::size_t k = 0; k < r.candidates.size(); ++k) {
@@ -221,10 +251,10 @@ std::string ImportPreviewForm::detailText(std::size_t row) const {
             free.push_back(k);
     }
     if (free.empty())
-        return std::string();
+        return r.note;
     if (free.size() == 1)
-        return "Possible match: " + candidateText(row, free.front());
-    return std::to_string(free.size()) +
+        return note + "Possible match: " + candidateText(row, free.front());
+    return note + std::to_string(free.size()) +
            " possible matches; best: " + candidateText(row, free.front());
 }
 
@@ -301,11 +331,17 @@ bool ImportPreviewForm::ok() {
         if (row.decision == ImportDecision::Add) {
             m_changes.added.push_back(row.entry);
             m_changes.keys.push_back(row.key);
+            m_changes.lines.push_back({row.line.date, row.line.amount, row.line.date});
         } else if (row.decision == ImportDecision::Match) {
+            const auto k = static_cast<std::size_t>(row.chosen);
+            const Entry& e = row.candidateEntries[k];
+            // A register's uncleared line matches the entry without clearing it.
             if (row.line.cleared)
-                m_changes.matched.push_back(
-                    row.candidates[static_cast<std::size_t>(row.chosen)].position);
+                m_changes.matched.push_back(row.candidates[k].position);
             m_changes.keys.push_back(row.key);
+            m_changes.lines.push_back(
+                {row.line.date, row.line.amount,
+                 Date{ParseInt(e.year.view()), ParseInt(e.month.view()), ParseInt(e.day.view())}});
         }
     }
     std::sort(m_changes.matched.begin(), m_changes.matched.end());

@@ -34,6 +34,7 @@ struct ImportRow {
     std::vector<Entry> candidateEntries;           // the register's entries, beside candidates
     Entry entry;                                   // what Add adds
     std::string problem;                           // why an error row cannot be imported
+    std::string note; // why the row is not what its key alone says (see LineMatch)
 };
 
 struct ImportCounts {
@@ -51,11 +52,25 @@ struct ImportChanges {
     std::vector<Entry> added;          // new entries, cleared
     std::vector<std::int32_t> matched; // positions of the entries that become cleared, ascending
     std::vector<std::string> keys;     // the lines now imported
+    std::vector<ImportedLine> lines;   // beside keys: each line and the date of its entry
     std::optional<ReconcileMark> lastStatement; // the statement balance to remember, when newer
     bool empty() const {
         return added.empty() && matched.empty() && keys.empty() && !lastStatement;
     }
 };
+
+// What remembering an import's lines replaced in the side file, for its undo.
+struct RememberedBefore {
+    std::string key;
+    bool keyKnown = false;            // the key was in the list already
+    std::optional<ImportedLine> line; // what the list said of that line
+};
+
+// Remembers the lines of an accepted import in the side file (its keys, each line's date and
+// amount and its entry's date) and the statement balance; returns what it replaced.
+std::vector<RememberedBefore> RememberImport(AccountSideFile& side, const ImportChanges& changes);
+// Takes that back.
+void ForgetImport(AccountSideFile& side, const std::vector<RememberedBefore>& before);
 
 // The "Import Statement" preview: one row per statement line with what the import will do with
 // it, counts, and the statement's closing balance beside the register's cleared balance after

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -111,6 +112,14 @@ struct Indexed {
     const Entry* entry;
 };
 
+bool ByAmountAndDay(const Indexed& a, const Indexed& b) {
+    return std::tie(a.effect, a.day) < std::tie(b.effect, b.day);
+}
+
+std::int64_t DaysBetween(const Date& a, const Date& b) {
+    return DayNumber(b.year, b.month, b.day) - DayNumber(a.year, a.month, a.day);
+}
+
 bool SameContent(const Entry& a, const Entry& b) {
     return a.cleared == b.cleared && a.type == b.type && a.checkNumber == b.checkNumber &&
            a.month == b.month && a.day == b.day && a.year == b.year && a.comment == b.comment &&
@@ -148,10 +157,7 @@ public:
         const std::int64_t lineDay = DayNumber(line.date.year, line.date.month, line.date.day);
         const std::string lineCheck = CheckKey(line.checkNumber);
         const Indexed low{line.amount, lineDay - kCheckDaysAfter, 0, nullptr};
-        auto it = std::lower_bound(m_index.begin(), m_index.end(), low,
-                                   [](const Indexed& a, const Indexed& b) {
-                                       return std::tie(a.effect, a.day) < std::tie(b.effect, b.day);
-                                   });
+        auto it = std::lower_bound(m_index.begin(), m_index.end(), low, ByAmountAndDay);
         Words lineWords;
         bool wordsMade = false;
         for (; it != m_index.end() && it->effect == line.amount &&
@@ -163,8 +169,11 @@ public:
             if (!lineCheck.empty() && !entryCheck.empty() && lineCheck != entryCheck)
                 continue; // two different checks
             const bool sameCheck = !lineCheck.empty() && lineCheck == entryCheck;
-            if (sameCheck ? (days < -kCheckDaysBefore || days > kCheckDaysAfter)
-                          : std::abs(days) > kMatchDays)
+            // A check in the register and a line without a number: may be the check,
+            // may be another payment of the same amount. Only the user can tell.
+            const bool unnumbered = lineCheck.empty() && !entryCheck.empty();
+            if (sameCheck || unnumbered ? (days < -kCheckDaysBefore || days > kCheckDaysAfter)
+                                        : std::abs(days) > kMatchDays)
                 continue;
             if (!wordsMade) {
                 lineWords = WordsOf(line.payee + " " + line.memo);
@@ -181,10 +190,12 @@ public:
                 (days == 0 ? kSameDatePoints : std::max(0, kNearDatePoints - 4 * std::abs(days))) +
                 static_cast<int>(std::lround(kCommentPoints * similarity)) +
                 (e.cleared ? 0 : kUnclearedPoints);
-            c.evidence = sameCheck || days == 0 || c.similarComment;
+            c.evidence = !unnumbered && (sameCheck || days == 0 || c.similarComment);
             c.reason = "same amount, " + DaysText(days);
             if (sameCheck)
                 c.reason += ", same check number";
+            if (unnumbered)
+                c.reason += ", a check the statement gives no number for";
             if (c.similarComment)
                 c.reason += ", similar comment";
             if (e.cleared)
@@ -202,18 +213,49 @@ public:
         return found;
     }
 
-    std::vector<LineMatch> run(const std::set<std::string>& imported) {
+    std::vector<LineMatch> run(const AccountSideFile& side) {
         const std::vector<StatementLine>& lines = m_account.lines;
-        const std::vector<std::string> keys = ImportKeys(m_account);
+        const std::vector<LineKey> keys = ImportLineKeys(m_account);
+        const std::set<std::string>& imported = side.importedKeys;
         std::vector<LineMatch> result(lines.size());
         std::vector<std::size_t> open, before;
+        std::vector<const std::string*> knownAs(lines.size(), nullptr);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             LineMatch& m = result[i];
-            m.key = keys[i];
+            const LineKey& k = keys[i];
+            m.key = k.key;
             if (m.key.empty()) {
                 m.outcome = MatchOutcome::Error;
-            } else if (imported.count(m.key)) {
+                continue;
+            }
+            if (k.duplicateOf >= 0) {
+                m.outcome = MatchOutcome::Duplicate;
+                m.note = "The same bank line as the one of " +
+                         ShortLineDate(lines[static_cast<std::size_t>(k.duplicateOf)].date) +
+                         " above: the statement is in the file twice";
+                continue;
+            }
+            auto known = imported.find(m.key);
+            if (known == imported.end() && !k.legacyKey.empty())
+                known = imported.find(k.legacyKey);
+            if (known != imported.end() && k.bankId) {
+                // A bank id is one line only on about one date: some banks number the lines
+                // of each statement from 1 again.
+                const auto seen = side.importedLines.find(*known);
+                if (seen != side.importedLines.end() &&
+                    std::abs(DaysBetween(seen->second.lineDate, lines[i].date)) > kSameLineDays) {
+                    const std::string redated = RedatedKey(m.key, lines[i].date);
+                    known = imported.find(redated);
+                    if (known == imported.end()) {
+                        m.key = redated;
+                        m.note =
+                            "Same bank id as a line of " + ShortLineDate(seen->second.lineDate);
+                    }
+                }
+            }
+            if (known != imported.end()) {
                 m.outcome = MatchOutcome::AlreadyImported;
+                knownAs[i] = &*known;
                 before.push_back(i);
             } else if (lines[i].amount == 0) {
                 m.outcome = MatchOutcome::Zero;
@@ -222,7 +264,25 @@ public:
                 open.push_back(i);
             }
         }
-        claimForEarlierImports(lines, before);
+        const std::vector<std::size_t> gone = claimForEarlierImports(side, lines, before, knownAs);
+        for (std::size_t i : gone) {
+            LineMatch& m = result[i];
+            m.note = "Imported before, not in the register";
+            m.candidates = candidatesOf(lines[i]);
+            open.push_back(i);
+        }
+        std::sort(open.begin(), open.end());
+        // The entries earlier imports made or matched are their lines'; a line with a note is
+        // for the user to decide.
+        for (std::size_t i : open)
+            for (MatchCandidate& c : result[i].candidates) {
+                if (!result[i].note.empty())
+                    c.evidence = false;
+                if (m_claimedBy[static_cast<std::size_t>(c.position)] == kEarlierImport) {
+                    c.evidence = false;
+                    c.reason += ", imported for another bank line";
+                }
+            }
         assign(lines, result, open);
         for (std::size_t i : open) {
             LineMatch& m = result[i];
@@ -233,7 +293,7 @@ public:
             const bool anyFree =
                 std::any_of(m.candidates.begin(), m.candidates.end(),
                             [&](const MatchCandidate& c) { return free(c.position); });
-            m.outcome = anyFree ? MatchOutcome::Review : MatchOutcome::Add;
+            m.outcome = anyFree || !m.note.empty() ? MatchOutcome::Review : MatchOutcome::Add;
         }
         return result;
     }
@@ -249,21 +309,43 @@ private:
         m_claimedBy[static_cast<std::size_t>(position)] = by;
     }
 
-    // A line imported before came into the register then: its entry, cleared, is taken out of
-    // the candidates of this import's new lines, so an overlapping statement's new line is not
-    // matched with the entry an earlier import made for another line.
-    void claimForEarlierImports(const std::vector<StatementLine>& lines,
-                                const std::vector<std::size_t>& before) {
+    // A line imported before came into the register then: its entry is taken out of the
+    // candidates of this import's new lines, so that no other line is matched with it. The
+    // side file names the entry of each line (its amount and date); lines imported before it
+    // did, or whose entry's date was changed since, take their best cleared candidate. Returns
+    // the lines of this file imported before whose entry is in the register no more.
+    std::vector<std::size_t>
+    claimForEarlierImports(const AccountSideFile& side, const std::vector<StatementLine>& lines,
+                           const std::vector<std::size_t>& before,
+                           const std::vector<const std::string*>& knownAs) {
+        std::set<std::string_view> found;
+        for (const auto& [key, line] : side.importedLines) {
+            const std::int64_t day =
+                DayNumber(line.entryDate.year, line.entryDate.month, line.entryDate.day);
+            const Indexed low{line.amount, day, 0, nullptr};
+            for (auto it = std::lower_bound(m_index.begin(), m_index.end(), low, ByAmountAndDay);
+                 it != m_index.end() && it->effect == line.amount && it->day == day; ++it)
+                if (it->entry->cleared && free(it->position)) {
+                    claim(it->position, kEarlierImport);
+                    found.insert(key);
+                    break;
+                }
+        }
         struct Pair {
             int score;
             std::size_t line;
             std::int32_t position;
         };
         std::vector<Pair> pairs;
-        for (std::size_t i : before)
+        std::vector<std::size_t> unnamed;
+        for (std::size_t i : before) {
+            if (found.count(*knownAs[i]))
+                continue;
+            unnamed.push_back(i);
             for (const MatchCandidate& c : candidatesOf(lines[i]))
                 if (m_entryOf[c.position]->cleared)
                     pairs.push_back({c.score, i, c.position});
+        }
         std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
             return std::tie(b.score, a.line, a.position) < std::tie(a.score, b.line, b.position);
         });
@@ -274,6 +356,12 @@ private:
             done[p.line] = true;
             claim(p.position, kEarlierImport);
         }
+        // An amount of 0.00 has no entry to find: it stays imported.
+        std::vector<std::size_t> gone;
+        for (std::size_t i : unnamed)
+            if (!done[i] && lines[i].amount != 0)
+                gone.push_back(i);
+        return gone;
     }
 
     void assign(const std::vector<StatementLine>& lines, std::vector<LineMatch>& result,
@@ -352,11 +440,26 @@ double CommentSimilarity(std::string_view comment, std::string_view statementTex
     return Similarity(WordsOf(comment), WordsOf(statementText));
 }
 
+std::vector<LineMatch> MatchStatement(const StatementAccount& account, const AccountSideFile& side,
+                                      const DLL<Entry>& entries) {
+    Matcher matcher(account, entries);
+    return matcher.run(side);
+}
+
 std::vector<LineMatch> MatchStatement(const StatementAccount& account,
                                       const std::set<std::string>& imported,
                                       const DLL<Entry>& entries) {
-    Matcher matcher(account, entries);
-    return matcher.run(imported);
+    AccountSideFile side;
+    side.importedKeys = imported;
+    return MatchStatement(account, side, entries);
+}
+
+std::string ShortLineDate(const Date& date) {
+    if (!date.known())
+        return std::string();
+    const int yy = ((date.year % 100) + 100) % 100;
+    return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
+           (yy < 10 ? "0" : "") + std::to_string(yy);
 }
 
 } // namespace corvane

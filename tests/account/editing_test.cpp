@@ -413,7 +413,7 @@ TEST_F(EditingTest, ToggleClearedInvertsOnlyTheContextEntry) {
         std::vector<Entry> entries = sample;
         entries[3].cleared = row.cleared;
         Load(one, entries);
-        EXPECT_EQ(ToggleClearedStatus(one, 4), EditRefresh::Layout);
+        EXPECT_EQ(ToggleClearedStatus(one, frame, 4), EditRefresh::Layout);
         std::vector<Entry> after = ToVector(one.entries);
         EXPECT_EQ(after[3].cleared, row.expected) << row.cleared;
         after[3].cleared = row.cleared;
@@ -421,7 +421,7 @@ TEST_F(EditingTest, ToggleClearedInvertsOnlyTheContextEntry) {
         EXPECT_EQ(one.modified, 1);
     }
     for (std::int32_t position : {0, 7, -3}) {
-        EXPECT_EQ(ToggleClearedStatus(state, position), EditRefresh::None) << position;
+        EXPECT_EQ(ToggleClearedStatus(state, frame, position), EditRefresh::None) << position;
         EXPECT_EQ(ToVector(state.entries), sample);
         EXPECT_EQ(state.modified, 0);
     }

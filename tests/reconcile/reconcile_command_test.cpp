@@ -242,7 +242,7 @@ TEST_F(ReconcileCommandTest, UndoFindsTheEntriesWhereverTheyMovedAndSparesLaterE
     for (std::int32_t p = 1; p <= state.entries.count(); ++p)
         if (state.entries.Get(p).comment == std::string_view("cash"))
             cash = p;
-    ToggleClearedStatus(state, cash);
+    ToggleClearedStatus(state, frame, cash);
     UndoDelete(state, frame);
     SortAccount(state, SortChronological);
     // The cash stays as the later edit left it; the others go back.

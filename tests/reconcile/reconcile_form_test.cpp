@@ -224,9 +224,10 @@ TEST(ReconcileForm, SumsOfLargeAmountsAreExact) {
 TEST(ReconcileForm, WideMoneyText) {
     const std::pair<ReconcileSum, const char*> cases[] = {
         {0, "0.00"},
-        {5, ".05"},
-        {-5, "-.05"},
-        {50, ".50"},
+        // As the register shows amounts: a zero before the point.
+        {5, "0.05"},
+        {-5, "-0.05"},
+        {50, "0.50"},
         {123456, "1234.56"},
         {-123456, "-1234.56"},
         {ReconcileSum{std::numeric_limits<Cents>::max()} + 1, "92233720368547758.08"},

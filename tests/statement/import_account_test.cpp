@@ -121,6 +121,64 @@ TEST_F(ImportAccountTest, UndoKeepsWhatWasDoneSince) {
     EXPECT_EQ(Lines(state), expected);
 }
 
+// Changing by hand an entry the import added or cleared ends the import's undo, as Delete and
+// Cut do: Undo never takes back part of an import. Other entries may be changed freely.
+TEST_F(ImportAccountTest, ChangingAnImportedEntryEndsTheImportsUndo) {
+    struct Case {
+        const char* what;
+        const char* comment; // of the entry changed
+        bool toggle;         // Toggle Cleared Status; else Modify Entries changes the comment
+        bool undoLeft;
+    };
+    const Case cases[] = {
+        {"an added entry modified", "BOOK SHOP", false, false},
+        {"a matched entry modified", "Shell", false, false},
+        {"a matched entry unticked", "Plumber", true, false},
+        {"an added entry unticked", "PAYROLL", true, false},
+        {"an entry the import did not touch modified", "Cash", false, true},
+        {"an entry the import did not touch ticked", "Cash", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountState one;
+        Fill(one.entries, ToVector(state.entries));
+        ImportPreviewForm form(frame.scripted, statement, StatementFormat::Ofx, one.entries,
+                               one.startingBalance, one.side);
+        form.ok();
+        ApplyImport(one, frame, form.changes());
+        std::int32_t position = 0;
+        for (std::int32_t p = 1; p <= one.entries.count(); ++p)
+            if (one.entries.Get(p).comment.str() == c.comment)
+                position = p;
+        ASSERT_NE(position, 0);
+        if (c.toggle) {
+            ToggleClearedStatus(one, frame, position);
+        } else {
+            Entry e = one.entries.Get(position);
+            e.selected = 1;
+            one.entries.Replace(position, e);
+            one.selection.Insert(0, position);
+            ModifyEntries(one, frame, [](EntrySession& session) {
+                session.workingEntry.comment = "Changed by hand";
+                return EntryOutcome::Accepted;
+            });
+        }
+        EXPECT_EQ(one.importUndo.has_value(), c.undoLeft);
+        EXPECT_EQ(CanUndo(one), c.undoLeft);
+        EXPECT_EQ(frame.enabled[CmdUndo], c.undoLeft);
+        // Undo takes all of the import back, or nothing of it.
+        const std::multiset<std::string> before = Lines(one);
+        UndoDelete(one, frame);
+        if (c.undoLeft) {
+            EXPECT_EQ(one.entries.count(), 4);
+            EXPECT_TRUE(one.side.importedKeys.empty());
+        } else {
+            EXPECT_EQ(Lines(one), before);
+            EXPECT_EQ(one.side.importedKeys.size(), 4u);
+        }
+    }
+}
+
 TEST_F(ImportAccountTest, KeysAndBalanceKnownBeforeStayAfterUndo) {
     const std::string older = ImportKeys(statement)[0];
     state.side.importedKeys.insert(older);

@@ -50,7 +50,9 @@ protected:
         test::TestApp();
         Fill(entries, {Dated(DebitCard, 20261201, "Shell", "4500"),
                        Dated(ATMWithdrawal, 20261203, "Cash", "2000"),
-                       Dated(ATMWithdrawal, 20261203, "Lunch", "2000")});
+                       Dated(ATMWithdrawal, 20261203, "Lunch", "2000"),
+                       // What the line imported before became.
+                       Dated(OtherDebit, 20261130, "OLD LINE", "777", 1)});
         StatementLine broken = Line(20261208, -100, "BROKEN");
         broken.error = "line 40: the amount (1,0O) is not a number";
         account = Account({Line(20261201, -4500, "SHELL OIL", "F1", "", "POS"),
@@ -59,7 +61,7 @@ protected:
                            Line(20261130, -777, "OLD LINE", "F0")});
         account.description = "Checking 6789";
         account.hasLedgerBalance = true;
-        account.ledgerBalance = -8499;
+        account.ledgerBalance = -9276;
         account.ledgerDate = {2026, 12, 31};
         side.importedKeys.insert(ImportKeys(account)[4]);
     }

@@ -36,6 +36,8 @@ const char* Name(MatchOutcome outcome) {
         return "Zero";
     case MatchOutcome::Error:
         return "Error";
+    case MatchOutcome::Duplicate:
+        return "Duplicate";
     }
     return "?";
 }
@@ -243,16 +245,52 @@ TEST(StatementMatch, EachEntryMatchesOneLineAtMost) {
     EXPECT_EQ(m[1].outcome, MatchOutcome::Review);
 }
 
+// The same statement again: already imported while its entries are in the register; a line
+// whose entry is gone (deleted, or an older copy of the account put back) is offered again for
+// the user to decide, never hidden.
 TEST(StatementMatch, TheSameStatementAgainIsAlreadyImported) {
     const StatementAccount account = Account(
         {Line(20261201, -4500, "SHELL", "A1"),
          Line(20261202, 250000, "PAYROLL", "A2", "", "DIRECTDEP"), Line(20261203, -350, "COFFEE")});
     const std::vector<std::string> keys = ImportKeys(account);
-    DLL<Entry> entries;
-    const std::vector<LineMatch> m =
-        MatchStatement(account, std::set<std::string>(keys.begin(), keys.end()), entries);
-    for (const LineMatch& line : m)
-        EXPECT_EQ(line.outcome, MatchOutcome::AlreadyImported);
+    const std::set<std::string> imported(keys.begin(), keys.end());
+    const std::vector<Entry> asImported = {
+        Dated(DebitCard, 20261201, "SHELL", "4500", 1),
+        Dated(Deposit, 20261202, "PAYROLL", "250000", 1),
+        Dated(OtherDebit, 20261203, "COFFEE", "350", 1),
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::vector<MatchOutcome> outcomes;
+    };
+    const Case cases[] = {
+        {"entries in the register",
+         asImported,
+         {MatchOutcome::AlreadyImported, MatchOutcome::AlreadyImported,
+          MatchOutcome::AlreadyImported}},
+        {"the comment changed by hand",
+         {asImported[0], Dated(Deposit, 20261202, "Pay for November", "250000", 1), asImported[2]},
+         {MatchOutcome::AlreadyImported, MatchOutcome::AlreadyImported,
+          MatchOutcome::AlreadyImported}},
+        {"the coffee deleted",
+         {asImported[0], asImported[1]},
+         {MatchOutcome::AlreadyImported, MatchOutcome::AlreadyImported, MatchOutcome::Review}},
+        {"an account from before the import",
+         {},
+         {MatchOutcome::Review, MatchOutcome::Review, MatchOutcome::Review}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<LineMatch> m = Match(account.lines, c.entries, imported);
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            EXPECT_EQ(Name(m[i].outcome), Name(c.outcomes[i])) << i;
+            EXPECT_EQ(m[i].note, c.outcomes[i] == MatchOutcome::Review
+                                     ? "Imported before, not in the register"
+                                     : "")
+                << i;
+        }
+    }
 }
 
 TEST(StatementMatch, AnOverlappingLaterStatement) {

@@ -24,6 +24,7 @@ protected:
                           Dated(ATMWithdrawal, 20261203, "Cash", "2000"),        // 3
                           Dated(ATMWithdrawal, 20261203, "Lunch", "2000"),       // 4
                           Dated(Check, 20261205, "Plumber", "12000", 0, "1043"), // 5
+                          Dated(OtherDebit, 20261130, "OLD LINE", "777", 1),     // 6
                       });
         StatementLine broken = Line(20261208, -100, "BROKEN");
         broken.error = "line 40: the amount (1,0O) is not a number";
@@ -89,16 +90,16 @@ TEST_F(ImportPreviewFormTest, ProposesADecisionForEveryLine) {
 
 TEST_F(ImportPreviewFormTest, TheBalanceLine) {
     ImportPreviewForm form = make();
-    // 50.00 + 3000.00 cleared now; the import adds -19.99 and clears -45.00 and -120.00.
-    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 1999 - 4500 - 12000);
+    // 50.00 + 3000.00 - 7.77 cleared now; the import adds -19.99 and clears -45.00 and -120.00.
+    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 777 - 1999 - 4500 - 12000);
     EXPECT_EQ(form.difference(), 100000 - form.clearedBalanceAfter());
     EXPECT_EQ(form.balanceText(), "Statement balance on 12/31/26: 1000.00    Cleared balance after "
-                                  "the import: 2865.01    Difference: -1865.01");
+                                  "the import: 2857.24    Difference: -1857.24");
     // Deciding a line moves it at once.
     ASSERT_TRUE(form.chooseSkip(2));
-    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 4500 - 12000);
+    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 777 - 4500 - 12000);
     ASSERT_TRUE(form.chooseMatch(1, 0));
-    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 4500 - 12000 - 2000);
+    EXPECT_EQ(form.clearedBalanceAfter(), 5000 + 300000 - 777 - 4500 - 12000 - 2000);
     account.hasLedgerBalance = false;
     EXPECT_EQ(make().balanceText(), "The statement gives no closing balance.");
 }
@@ -190,6 +191,17 @@ TEST_F(ImportPreviewFormTest, OkGivesTheChange) {
 }
 
 TEST_F(ImportPreviewFormTest, NothingToImport) {
+    // The register as the whole statement left it.
+    entries.clear();
+    Fill(entries, {
+                      Dated(Deposit, 20261101, "Pay", "300000", 1),
+                      Dated(DebitCard, 20261201, "Shell", "4500", 1),
+                      Dated(ATMWithdrawal, 20261203, "Cash", "2000", 1),
+                      Dated(ATMWithdrawal, 20261203, "Lunch", "2000"),
+                      Dated(Check, 20261205, "Plumber", "12000", 1, "1043"),
+                      Dated(OtherDebit, 20261130, "OLD LINE", "777", 1),
+                      Dated(DebitCard, 20261209, "BOOK SHOP", "1999", 1),
+                  });
     const std::vector<std::string> keys = ImportKeys(account);
     side.importedKeys.insert(keys.begin(), keys.end());
     side.lastStatement = ReconcileMark{{2026, 12, 31}, 100000};

@@ -21,6 +21,9 @@ AccountSideFile Sample() {
     side.importedKeys = {ImportKeyDigest("a"), ImportKeyDigest("b"), ImportKeyDigest("c")};
     side.lastStatement = ReconcileMark{{2026, 11, 30}, -123456};
     side.lastReconcile = ReconcileMark{{2026, 10, 31}, 5};
+    side.importedLines[ImportKeyDigest("a")] = {{2026, 1, 31}, -350, {2026, 1, 31}};
+    side.importedLines[ImportKeyDigest("c")] = {{2026, 2, 4}, 250000, {2026, 1, 30}};
+    side.outstanding = {{{2026, 10, 25}, -20000, "101"}, {{2026, 10, 30}, 4500, "none"}};
     side.otherLines = {"budget 2026 4000"};
     return side;
 }
@@ -39,6 +42,11 @@ TEST(SideFile, BytesRoundTrip) {
     EXPECT_EQ(bytes.substr(0, bytes.find('\n')), "corvane-imports 1");
     EXPECT_NE(bytes.find("statement 20261130 -123456\n"), std::string::npos);
     EXPECT_NE(bytes.find("reconcile 20261031 5\n"), std::string::npos);
+    // Each line's key alone too, as lists were before they kept dates.
+    EXPECT_NE(bytes.find("key " + ImportKeyDigest("a") + "\n"), std::string::npos);
+    EXPECT_NE(bytes.find("line " + ImportKeyDigest("a") + " 20260131 -350 20260131\n"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("outstanding 20261031 20261025 -20000 101\n"), std::string::npos);
     const SideFileRead read = ParseSideFile(bytes);
     EXPECT_EQ(read.problem, "");
     EXPECT_EQ(read.side, side);
@@ -62,7 +70,12 @@ TEST(SideFile, DamageIsNamedAndTheRestKept) {
         {"\x89PNG\r\n\x1a\n\0\0\0IHDR", "line 1: this is not a list", 0},
         {"corvane 1\nkey " + key + "\n", "line 1: this is not a list", 0},
         {"corvane-imports\nkey " + key + "\n", "line 1: this is not a list", 0},
-        {"corvane-imports 2\nkey " + key + "\n", "line 1: it was written by another version", 0},
+        {"corvane-imports 2\nkey " + key + "\n", "line 1: it was written by a newer version", 0},
+        {"corvane-imports 0\nkey " + key + "\n", "line 1: it was written by another version", 0},
+        {"corvane-imports 1\nkey " + key + "\nline " + key + " 20260131 -350\n",
+         "line 3: not an imported line", 1},
+        {"corvane-imports 1\nreconcile 20261130 5\noutstanding 20261130 2026112 -5 101\n",
+         "line 3: not an outstanding entry", 0},
         {"corvane-imports 1\nkey " + key + "\nkey xyz\n", "line 3: not a statement line's key", 1},
         {"corvane-imports 1\nstatement 20260230 100\nkey " + key + "\n",
          "line 2: not a date and a balance", 1},
@@ -79,6 +92,51 @@ TEST(SideFile, DamageIsNamedAndTheRestKept) {
         EXPECT_EQ(r.problem.empty(), read.problem.empty()) << read.problem;
         EXPECT_EQ(read.side.importedKeys.size(), r.keys) << r.problem;
     }
+}
+
+// Lists of earlier versions (keys alone) read as they are; what this version adds to a list is
+// kept only while it belongs: a line whose key another version forgot, and what was outstanding
+// at a reconcile that another version has replaced since, are left out.
+TEST(SideFile, OlderListsReadAndStaleAdditionsAreLeftOut) {
+    const std::string a = ImportKeyDigest("a"), b = ImportKeyDigest("b");
+    const SideFileRead old = ParseSideFile("corvane-imports 1\nkey " + a + "\nkey " + b + "\n");
+    EXPECT_EQ(old.problem, "");
+    EXPECT_EQ(old.side.importedKeys.size(), 2u);
+    EXPECT_TRUE(old.side.importedLines.empty());
+
+    const SideFileRead mixed = ParseSideFile(
+        "corvane-imports 1\nreconcile 20261231 100\noutstanding 20261130 20261125 -5 101\n"
+        "outstanding 20261231 20261220 -7 none\nkey " +
+        a + "\nline " + a + " 20260131 -350 20260131\nline " + b + " 20260201 -350 20260201\n");
+    EXPECT_EQ(mixed.problem, "");
+    ASSERT_EQ(mixed.side.importedLines.size(), 1u);
+    EXPECT_EQ(mixed.side.importedLines.begin()->first, a);
+    ASSERT_EQ(mixed.side.outstanding.size(), 1u);
+    EXPECT_EQ(mixed.side.outstanding[0], (OutstandingEntry{{2026, 12, 20}, -7, "none"}));
+}
+
+// A list a newer version wrote is never replaced by this version's fewer lines: the save keeps
+// it aside, under a name that takes nothing else's place.
+TEST(SideFile, ANewerVersionsListIsKeptAside) {
+    TempDir dir;
+    const std::string account = dir.file("Home.cor");
+    WriteBytes(account, "corvane\r\r\n0\r\r\n");
+    const std::string newer = "corvane-imports 2\nkey 1234\nsomething new\n";
+    WriteBytes(account + ".imports", newer);
+    WriteBytes(account + ".imports.newer", "an older one kept aside");
+    const SideFileRead read = ReadSideFile(account);
+    EXPECT_TRUE(read.newer);
+    EXPECT_TRUE(read.side.empty());
+    AccountSideFile side;
+    side.importedKeys = {ImportKeyDigest("x")};
+    ASSERT_TRUE(WriteSideFile(account, side));
+    EXPECT_EQ(ReadBytes(account + ".imports.newer"), "an older one kept aside");
+    EXPECT_EQ(ReadBytes(account + ".imports.newer.2"), newer);
+    EXPECT_EQ(ReadSideFile(account).side, side);
+    // This version's own list is simply replaced.
+    side.importedKeys.insert(ImportKeyDigest("y"));
+    ASSERT_TRUE(WriteSideFile(account, side));
+    EXPECT_FALSE(std::filesystem::exists(account + ".imports.newer.3"));
 }
 
 TEST(SideFile, ReadingBesideTheAccount) {
