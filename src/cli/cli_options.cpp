@@ -24,7 +24,8 @@ const std::vector<CommandInfo>& Commands() {
         {"check", 1, {"--password-file"}},
         {"import",
          2,
-         {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file"}},
+         {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file",
+          "--split-links"}},
     };
     return commands;
 }
@@ -125,9 +126,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 11> known = {
-            "--from",    "--to",      "--sort",   "--format",     "-o",       "--password-file",
-            "--dry-run", "--profile", "--review", "--date-order", "--account"};
+        static const std::array<const char*, 12> known = {
+            "--from",    "--to",      "--sort",   "--format",     "-o",        "--password-file",
+            "--dry-run", "--profile", "--review", "--date-order", "--account", "--split-links"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -141,12 +142,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             error = options.command + " takes no " + arg;
             return std::nullopt;
         }
-        if (arg == "--dry-run") {
+        if (arg == "--dry-run" || arg == "--split-links") {
             if (hasValue) {
-                error = "--dry-run takes no value";
+                error = arg + " takes no value";
                 return std::nullopt;
             }
-            options.dryRun = true;
+            (arg == "--dry-run" ? options.dryRun : options.splitLinks) = true;
             continue;
         }
         if (!hasValue) {
@@ -256,7 +257,9 @@ const char* UsageText() {
            "                   program's Import Statement does, prints the preview and saves\n"
            "                   the account (not with --dry-run); lines that may or may not\n"
            "                   be in the register already fail the import (exit code 3)\n"
-           "                   unless --review skip or --review add says what to do\n"
+           "                   unless --review skip or --review add says what to do; an\n"
+           "                   account with lines it cannot read is not changed, nor one\n"
+           "                   with other names (hard links) unless --split-links\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"
@@ -268,7 +271,8 @@ const char* UsageText() {
            "  -h, --help              this help;  --version  the version\n"
            "\n"
            "Exit codes: 0 done, 1 error (nothing was changed), 2 wrong command line,\n"
-           "3 an import has lines to review and --review fail (the default).\n";
+           "3 an import has lines to review and --review fail (the default), 4 an import\n"
+           "was saved but statement lines that could not be read were left out.\n";
 }
 
 } // namespace corvane
