@@ -35,6 +35,7 @@ protected:
         ASSERT_EQ(WriteAccountFile(path, list, 100000, password, password.empty() ? 0 : 1), 1);
         state.path = path;
         state.fileName = "home.cor";
+        state.entries.clear();
         state.entries.Insert(0, list.Get(1));
         state.startingBalance = 100000;
         state.password = password;
@@ -264,7 +265,7 @@ namespace {
 void SavedElsewhere(const std::string& path) {
     DLL<Entry> list;
     list.Insert(0, MakeEntry(Check, "101", "1", "2", "2026", "Rent", "45000"));
-    list.Insert(1, MakeEntry(Withdrawal, "", "1", "9", "2026", "IMPORTED", "2500"));
+    list.Insert(1, MakeEntry(DebitCard, "", "1", "9", "2026", "IMPORTED", "2500"));
     ASSERT_EQ(WriteAccountFile(path, list, 100000, "", 0), 1);
     AccountSideFile side;
     side.importedKeys = {ImportKeyDigest("FITID CLI")};
@@ -439,10 +440,10 @@ TEST_F(RecoveryTest, AHugeRecoveryIsNotRead) {
     }
     AccountState again;
     reopen(again);
-    host.answers = {MessageAnswer::Yes, MessageAnswer::Ok};
     EXPECT_FALSE(OfferRecovery(again, host, prompt));
-    ASSERT_GE(host.messages.size(), 2u);
-    EXPECT_NE(host.messages[1].text.find("far larger than any account"), std::string::npos);
+    // Said before anything is asked.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("far larger than any account"), std::string::npos);
     EXPECT_EQ(again.entries.count(), 1);
     EXPECT_EQ(std::filesystem::file_size(recovery()), std::uintmax_t{6} << 30);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -315,4 +316,25 @@ TEST_F(ImportTest, StatementLinesLeftOutGiveTheirOwnExitCode) {
     Result again = run({"import", empty, qif, "--date-order", "month-first"});
     EXPECT_EQ(again.code, 4) << again.out;
     EXPECT_EQ(Read(empty).size(), 1u);
+}
+
+// A close() of the new file that fails is a failed save, reported as one: the account is as it
+// was (the new file never took its place), and nothing is left beside it.
+TEST_F(ImportTest, AFailedCloseLeavesTheAccountAsItWas) {
+    const std::string qif = dir.file("June.qif");
+    WriteBytes(qif, "!Type:Bank\nD06/20/2026\nT-12.34\nPCoffee\n^\n");
+    const std::string before = ReadBytes(empty);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("LD_PRELOAD", CLOSE_FAILS, 1);
+    ::setenv("ASAN_OPTIONS", (asanBefore + ":verify_asan_link_order=0").c_str(), 1);
+    const Result r = run({"import", empty, qif, "--date-order", "month-first"});
+    ::unsetenv("LD_PRELOAD");
+    ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("Could not write file New.cor; nothing was imported"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(empty), before);
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(item.path().filename().string().starts_with(".corvane-save-"));
 }
