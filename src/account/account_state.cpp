@@ -68,8 +68,8 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
     }
     state.modified = 0;
     ReportOwnerChange(save, shownName, host);
-    if (SameAccountFile(path, state.path.str()))
-        RecoveryWasSaved(state);
+    // The window's whole content is in a file now, under its own name or the one Save As gave.
+    RecoveryWasSaved(state);
     return 1;
 }
 
@@ -162,6 +162,14 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
 
 int SaveAccount(AccountState& state, Host& host) {
     const std::string path = state.path.str();
+    if (state.recoveredCopy) {
+        host.messageBox("The window shows changes recovered as a copy of " +
+                            FileNameToAnsi(ShownName(state)) +
+                            ", not the account itself, so Save does not write them over it."
+                            "\n\nUse Save As to keep them in a file of their own.",
+                        "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+        return 0;
+    }
     if (!MaySave(state.guard, path, ShownName(state), host))
         return 0;
     if (!WriteTo(state, host, path, ShownName(state), state.guard.attributes))
@@ -215,6 +223,7 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
             return 0;
         state.guard.lock = std::move(lock);
         state.guard.readOnly = false;
+        state.recoveredCopy = false;
         if (!ownFile)
             state.guard.linksAccepted = linksAccepted;
     }
@@ -233,7 +242,11 @@ bool QueryCloseAccount(AccountState& state, Host& host) {
                         "Corvane 95", MessageButtons::YesNoCancel, MessageIcon::Question);
     if (answer == MessageAnswer::Yes)
         return SaveAccount(state, host) == 1;
-    return answer == MessageAnswer::No;
+    if (answer != MessageAnswer::No)
+        return false;
+    // Changes thrown away are not offered again next time.
+    RecoveryWasDiscarded(state);
+    return true;
 }
 
 void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog) {

@@ -60,6 +60,9 @@ struct AccountState {
     ReconcileUndo reconcileUndo;
     // The recovery file whose changes the window holds unsaved (removed once they are saved).
     std::string recoveredFrom;
+    // The window shows a recovery's changes as a copy, apart from the account (read-only until
+    // saved under a name with Save As).
+    bool recoveredCopy = false;
 };
 
 // The file name for messages and the title: "untitled" when there is none.

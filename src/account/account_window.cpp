@@ -141,9 +141,9 @@ bool AccountWindow::create() {
     // Changes kept when the program was last ended from outside: offered before the register
     // is laid out, as they replace what was read.
     if (outcome == OpenOutcome::Opened && !m_state.guard.readOnly &&
-        !RecoveryFilesOf(m_state.path.str()).empty()) {
+        !RecoveryFilesOf(m_state.path.str(), program.configDirectory).empty()) {
         busy.reset();
-        OfferRecovery(m_state, m_frame.host(), prompt);
+        OfferRecovery(m_state, m_frame.host(), prompt, program.configDirectory);
     }
     if (outcome == OpenOutcome::Failed)
         busy.reset();
@@ -176,7 +176,9 @@ std::unique_ptr<BusyIndicator> AccountWindow::busyIfLarge() {
 
 void AccountWindow::updateTitle() {
     QString title = PathForDisplay(ShownName(m_state));
-    if (m_state.guard.readOnly)
+    if (m_state.recoveredCopy)
+        title += QStringLiteral(" [Recovered Copy]");
+    else if (m_state.guard.readOnly)
         title += QStringLiteral(" [Read-Only]");
     // How far the account agrees with the bank, on every window, however narrow the frame.
     if (std::string reconciled = ReconciledText(m_state); !reconciled.empty())

@@ -138,52 +138,78 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
         PrintError("standard output", FileNameToAnsi(std::strerror(errno)));
         return ExitError;
     }
-    if (!WriteExportFile(target, bytes)) {
+    switch (WriteExportFile(target, bytes)) {
+    case ExportWrite::Written:
+        break;
+    case ExportWrite::AccountFile:
+        PrintError(target, "leads to an account file; an export is never written over an account");
+        return ExitError;
+    case ExportWrite::Failed:
         PrintError(target, "could not write the export; nothing was written");
         return ExitError;
     }
     return ExitDone;
 }
 
-int CheckCommand(const CliOptions& options, CliHost& host) {
+// Reads the account's bytes and the account in them (in date order), saying on standard error
+// why when it cannot; report says what could not be read. False after an error.
+bool ReadAccountAndReport(const CliOptions& options, CliHost& host, std::string& bytes,
+                          Account& account, AccountReadReport& report) {
     const std::string& path = options.files[0];
     host.setSubject(path);
     if (!CanOpen(path))
-        return ExitError;
-    std::string bytes;
+        return false;
     switch (ReadRegularFile(path, bytes)) {
     case FileReadResult::Read:
         break;
     case FileReadResult::NotRegular:
         PrintError(path, "not an account file: only ordinary files are read, not folders, "
                          "devices or pipes");
-        return ExitError;
+        return false;
     case FileReadResult::TooLarge:
         PrintError(path, "far larger than any account file; not read");
-        return ExitError;
+        return false;
     default:
         PrintError(path, FileNameToAnsi(std::strerror(errno)));
-        return ExitError;
+        return false;
     }
-    Account account;
-    AccountReadReport report;
     CliPassword password(host, options.passwordFile);
-    const int read =
-        ParseAccountBytes(bytes, account.entries, account.startingBalance, account.password,
-                          account.hasPassword, password.prompt(), &report);
+    int read = 0;
+    try {
+        read = ParseAccountBytesChronologically(bytes, account.entries, account.startingBalance,
+                                                account.password, account.hasPassword,
+                                                password.prompt(), &report);
+    } catch (const std::bad_alloc&) {
+        PrintError(path, "there is not enough memory to read this account");
+        return false;
+    }
     if (read == 0) {
         PrintError(path, "not an account file: its first line is neither \"corvane\" nor "
                          "\"corvanep\"");
-        return ExitError;
+        return false;
     }
-    if (read < 0)
-        return ExitError; // the password was not given; CliPassword said why
+    return read > 0; // below: the password was not given; CliPassword said why
+}
+
+// Names every line the reader left out, one error line each, as check does.
+void PrintUnreadLines(const std::string& path, std::string_view bytes,
+                      const AccountReadReport& report) {
     const std::vector<UnreadLine> unread = LocateUnreadLines(bytes, report.unreadLines);
     for (const UnreadLine& line : unread)
         PrintError(path + ":" + std::to_string(line.number), line.what);
     if (static_cast<int>(unread.size()) < report.unreadLines)
         PrintError(path, std::to_string(report.unreadLines - static_cast<int>(unread.size())) +
                              " more lines cannot be read");
+}
+
+int CheckCommand(const CliOptions& options, CliHost& host) {
+    const std::string& path = options.files[0];
+    std::string bytes;
+    Account account;
+    AccountReadReport report;
+    if (!ReadAccountAndReport(options, host, bytes, account, report))
+        return ExitError;
+    PrintUnreadLines(path, bytes, report);
     Output out;
     std::string summary = CleanUtf8(path) + ": " + std::to_string(account.entries.count()) +
                           (account.entries.count() == 1 ? " entry" : " entries") + " read";
@@ -274,8 +300,30 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     }
     const FileIdentity before = TakeFileIdentity(path);
     Account account;
-    if (!ReadAccount(options, host, account))
+    std::string bytes;
+    AccountReadReport report;
+    if (!ReadAccountAndReport(options, host, bytes, account, report))
         return ExitError;
+    // Saved, the account would lose the lines that could not be read: it is mended first.
+    if (report.unreadLines > 0 && !options.dryRun) {
+        PrintUnreadLines(path, bytes, report);
+        PrintError(path, std::to_string(report.unreadLines) +
+                             (report.unreadLines == 1 ? " line" : " lines") +
+                             " of the account cannot be read, and saving would leave " +
+                             (report.unreadLines == 1 ? "it" : "them") +
+                             " out: nothing was imported");
+        return ExitError;
+    }
+    // Saving gives this name a new file: the account's other names would keep the old one.
+    struct stat info {};
+    if (!options.dryRun && !options.splitLinks && ::stat(path.c_str(), &info) == 0 &&
+        info.st_nlink > 1) {
+        PrintError(path, "has " + std::to_string(info.st_nlink) +
+                             " names (hard links); saving would give this name a file of its own "
+                             "while the others keep the old version: nothing was imported "
+                             "(--split-links imports all the same)");
+        return ExitError;
+    }
     SideFileRead side = ReadSideFile(path);
     if (side.newer)
         PrintError(path + std::string(kSideFileSuffix),
@@ -323,8 +371,18 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     }
     form.ok();
     const ImportChanges& changes = form.changes();
+    // Statement lines that could not be read are left out; the exit code says so.
+    const auto finished = [&] {
+        const int leftOut = form.counts().error;
+        if (leftOut == 0)
+            return static_cast<int>(ExitDone);
+        PrintError(statementPath, std::to_string(leftOut) + (leftOut == 1 ? " line" : " lines") +
+                                      " of the statement could not be read and " +
+                                      (leftOut == 1 ? "is" : "are") + " left out");
+        return static_cast<int>(ExitLinesLeftOut);
+    };
     if (options.dryRun || changes.empty())
-        return ExitDone;
+        return finished();
 
     // As the program applies an accepted preview: matched entries become cleared, the new
     // ones are added, and the lines and the statement balance are remembered.
@@ -353,18 +411,29 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                          "nothing was imported");
         return ExitError;
     }
-    if (!WriteAccountFile(path, account.entries, account.startingBalance, account.password,
-                          account.hasPassword)) {
+    FileAttributes absent; // the account is there: its own are kept
+    const AtomicSave save =
+        WriteFileAtomically(path,
+                            AccountFileBytes(account.entries, account.startingBalance,
+                                             account.password, account.hasPassword),
+                            absent);
+    if (!save.written) {
         PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
                              "; nothing was imported");
         return ExitError;
     }
+    if (!save.ownerKept)
+        PrintError(path, "warning: the account was saved, but only the system's administrator "
+                         "can keep its owner or group: it now belongs to user " +
+                             std::to_string(save.uid) + ", group " + std::to_string(save.gid) +
+                             " (it belonged to user " + std::to_string(save.wanted.uid) +
+                             ", group " + std::to_string(save.wanted.gid) + ")");
     if (!WriteSideFile(path, side.side))
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the account was saved, but the list of statement lines imported "
                    "into it could not be written; the next import may offer those lines again "
                    "and matches them against the register");
-    return ExitDone;
+    return finished();
 }
 
 int ReportCommand(const CliOptions& options, CliHost& host) {
@@ -404,6 +473,21 @@ constexpr CommandRow kCommands[] = {
 
 } // namespace
 
+namespace {
+
+bool AllDigitsText(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool WholeNumberText(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix(1);
+    return AllDigitsText(text);
+}
+
+} // namespace
+
 std::vector<UnreadLine> LocateUnreadLines(std::string_view bytes, int expected) {
     std::vector<UnreadLine> found;
     if (expected <= 0)
@@ -436,6 +520,16 @@ std::vector<UnreadLine> LocateUnreadLines(std::string_view bytes, int expected) 
             break;
         last = at;
         lastTerminated = terminated;
+        if (!protectedFile && terminated) {
+            // The reader's own tests: a balance that is not a whole number, an amount that is
+            // not all digits (a last line without its line end is named below).
+            if (index == 0 ? !line.empty() && !WholeNumberText(line)
+                           : !line.empty() && !AllDigitsText(ParseEntryLine(line).amount.view()))
+                found.push_back({at, index == 0 ? "the starting balance line is damaged"
+                                                : "this entry line's amount is not a number; "
+                                                  "the line is left out"});
+            continue;
+        }
         if (!protectedFile || (index > 0 && line.empty()))
             continue;
         if (index == 0) {

@@ -28,7 +28,7 @@ const std::vector<CommandInfo>& Commands() {
         {"import",
          2,
          {"--dry-run", "--profile", "--review", "--date-order", "--decimal-mark", "--account",
-          "--password-file"}},
+          "--password-file", "--split-links"}},
     };
     return commands;
 }
@@ -129,10 +129,11 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             arg.resize(eq);
             hasValue = true;
         }
-        static const std::array<const char*, 15> known = {
+        static const std::array<const char*, 16> known = {
             "--from",          "--to",      "--sort",    "--format", "-o",
             "--password-file", "--dry-run", "--profile", "--review", "--date-order",
-            "--decimal-mark",  "--account", "--year",    "--by",     "--cleared"};
+            "--decimal-mark",  "--account", "--year",    "--by",     "--cleared",
+            "--split-links"};
         if (std::find(known.begin(), known.end(), arg) == known.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -146,12 +147,15 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
             error = options.command + " takes no " + arg;
             return std::nullopt;
         }
-        if (arg == "--dry-run" || arg == "--cleared") {
+        if (arg == "--dry-run" || arg == "--cleared" || arg == "--split-links") {
             if (hasValue) {
                 error = arg + " takes no value";
                 return std::nullopt;
             }
-            (arg == "--dry-run" ? options.dryRun : options.clearedOnly) = true;
+            bool& flag = arg == "--dry-run"   ? options.dryRun
+                         : arg == "--cleared" ? options.clearedOnly
+                                              : options.splitLinks;
+            flag = true;
             continue;
         }
         if (!hasValue) {
@@ -291,7 +295,9 @@ const char* UsageText() {
            "                   be in the register already fail the import (exit code 3)\n"
            "                   unless --review skip or --review add says what to do; a file\n"
            "                   whose dates or amounts read two ways is refused until\n"
-           "                   --date-order or --decimal-mark says which\n"
+           "                   --date-order or --decimal-mark says which; an account with\n"
+           "                   lines it cannot read is not changed, nor one with other\n"
+           "                   names (hard links) unless --split-links\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"
@@ -303,7 +309,8 @@ const char* UsageText() {
            "  -h, --help              this help;  --version  the version\n"
            "\n"
            "Exit codes: 0 done, 1 error (nothing was changed), 2 wrong command line,\n"
-           "3 an import has lines to review and --review fail (the default).\n";
+           "3 an import has lines to review and --review fail (the default), 4 an import\n"
+           "was saved but statement lines that could not be read were left out.\n";
 }
 
 } // namespace corvane

@@ -15,9 +15,10 @@ namespace corvane {
 // Exit codes, as the manual page lists them.
 enum ExitCode : int {
     ExitDone = 0,
-    ExitError = 1,       // an error; nothing was changed
-    ExitUsage = 2,       // the command line was wrong
-    ExitNeedsReview = 3, // an import has lines to review and --review fail was asked for
+    ExitError = 1,        // an error; nothing was changed
+    ExitUsage = 2,        // the command line was wrong
+    ExitNeedsReview = 3,  // an import has lines to review and --review fail was asked for
+    ExitLinesLeftOut = 4, // an import saved, but statement lines it could not read were left out
 };
 
 enum class OutputStyle { Text, Csv };
@@ -45,6 +46,7 @@ struct CliOptions {
     DateOrder dateOrder = DateOrder::Unknown;
     DecimalMark decimalMark = DecimalMark::Auto; // of amounts that read both ways
     std::string statementAccount;                // which account of a statement with several
+    bool splitLinks = false; // import: an account with other names (hard links) is saved
     // Kept for the commands that take them; the others refuse them.
     std::vector<std::string> given; // the options given, by their long names
 };

@@ -70,17 +70,25 @@ int ExportAccount(Host& host, const ExportRequest& request) {
     ExportSource source{request.entries, request.startingBalance,
                         request.accountPath.empty() ? request.shownName : request.accountPath,
                         Date{today.year, today.month, today.day}};
-    bool written = false;
+    ExportWrite written = ExportWrite::Failed;
     if (request.working)
         request.working(true);
     try {
         written = WriteExportFile(choice->path, ExportTextOf(*format, source).view());
     } catch (const std::bad_alloc&) {
-        written = false;
+        written = ExportWrite::Failed;
     }
     if (request.working)
         request.working(false);
-    if (!written) {
+    if (written == ExportWrite::AccountFile) {
+        // A name that leads to an account through a link.
+        host.messageBox(shownTitle +
+                            " leads to an account file.  An export is never written over an "
+                            "account; please choose another name.",
+                        kCaption, MessageButtons::Ok, MessageIcon::Warning);
+        return 0;
+    }
+    if (written != ExportWrite::Written) {
         host.messageBox("Could not write file " + shownTitle +
                             ".  Nothing was exported.  Check that the folder exists, that you "
                             "may write in it and that the disk has room.",

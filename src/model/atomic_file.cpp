@@ -198,7 +198,8 @@ AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return result;
-    // Held until the file is renamed or removed: it tells other copies that this save runs.
+    // Held while the file is written: it tells other copies that this save runs (after that,
+    // until the rename, the process in its name does).
     ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = WriteAll(fd, bytes);
     struct stat made {};
@@ -219,13 +220,16 @@ AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
     // owner or group the file did not have.
     const mode_t mode = result.ownerKept ? result.wanted.mode : (result.wanted.mode & 01777);
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    // Closed before the rename: a close that fails (a network file system may report a lost
+    // write only there) fails the save while the old file is still in place. After the rename
+    // nothing is left that could fail, so what is reported is what happened.
+    ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
         return result;
+    }
     // Make the rename itself durable.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

@@ -11,7 +11,17 @@ struct Date {
     int day = 0;
 
     bool known() const { return year != 0; }
-    auto operator<=>(const Date&) const = default;
+    // Written out rather than a defaulted operator<=>, which needs <compare>: clang requires the
+    // header and Qt's moc cannot read it.
+    bool operator==(const Date&) const = default;
+    bool operator<(const Date& o) const {
+        if (year != o.year)
+            return year < o.year;
+        return month != o.month ? month < o.month : day < o.day;
+    }
+    bool operator>(const Date& o) const { return o < *this; }
+    bool operator<=(const Date& o) const { return !(o < *this); }
+    bool operator>=(const Date& o) const { return !(*this < o); }
 };
 
 } // namespace corvane

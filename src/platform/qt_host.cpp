@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpacerItem>
 #include <QTemporaryFile>
 #include <QTextBrowser>
@@ -401,8 +402,8 @@ private:
 
     // A file chosen as the output (a PDF) is written in a temporary file first: the printer
     // does not tell when its writes fail (a full disk), so a file is only known whole once it
-    // was copied out with every write checked. A failed print then leaves no truncated file
-    // where the user expects the document.
+    // was copied out with every write checked, beside the target and renamed over it. A failed
+    // print then leaves the old file as it was, and no truncated one.
     bool redirectOutput() {
         m_target = m_printer->outputFileName();
         if (m_target.isEmpty())
@@ -410,7 +411,8 @@ private:
         const QFileInfo target(m_target);
         const QFileInfo folder(target.absolutePath());
         // One that could not be written at the end fails before the pages go out.
-        if (target.exists() ? !target.isWritable() || target.isDir()
+        // Only an ordinary file is replaced: never a device or a folder.
+        if (target.exists() ? !target.isWritable() || !target.isFile()
                             : !folder.isDir() || !folder.isWritable())
             return false;
         m_temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() +
@@ -425,22 +427,7 @@ private:
     bool deliverOutput(bool ended) {
         if (!m_temporary)
             return ended;
-        bool ok = ended;
-        if (ok) {
-            QFile from(m_temporary->fileName());
-            QFile to(m_target);
-            ok = from.open(QIODevice::ReadOnly) &&
-                 to.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-            while (ok && !from.atEnd()) {
-                const QByteArray chunk = from.read(1 << 16);
-                ok = !chunk.isEmpty() && to.write(chunk) == chunk.size();
-            }
-            if (to.isOpen()) {
-                ok = to.flush() && ok;
-                to.close();
-                ok = ok && to.error() == QFileDevice::NoError;
-            }
-        }
+        const bool ok = ended && ReplaceFileWithCopy(m_temporary->fileName(), m_target);
         m_temporary.reset();
         restoreOutputName();
         return ok;
@@ -474,6 +461,23 @@ std::optional<FileChoice> QtHost::openFileDialog(const FileDialogRequest& reques
 
 std::optional<FileChoice> QtHost::saveFileDialog(const FileDialogRequest& request) {
     return runFileDialog(m_mainWindow, request, true);
+}
+
+bool ReplaceFileWithCopy(const QString& source, const QString& target) {
+    QFile from(source);
+    QSaveFile to(target);
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly))
+        return false;
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 16);
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size()) {
+            to.cancelWriting();
+            break;
+        }
+    }
+    // commit() flushes the file to disk, then renames it over the target; after a failure or
+    // cancelWriting() it removes it and the target is untouched.
+    return to.commit();
 }
 
 std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer) {

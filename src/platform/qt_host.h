@@ -75,6 +75,10 @@ QString PathForDisplay(std::string_view path);
 // A print job on a printer already set up (the print dialog's, or a PDF file's in tests).
 std::unique_ptr<PrintJob> MakeQtPrintJob(std::unique_ptr<QPrinter> printer);
 
+// Replaces target with a copy of source as a save does (a temporary file beside it, flushed,
+// renamed over it; a link is followed). False when any write failed: target is then as it was.
+bool ReplaceFileWithCopy(const QString& source, const QString& target);
+
 // The MIME type that carries a clipboard format between running copies of the program.
 QString ClipFormatMimeType(const std::string& format);
 

@@ -3,6 +3,7 @@
 #include "account/account_window.h"
 #include "account/recovery_file.h"
 #include "model/file_identity.h"
+#include "platform/ansi_text.h"
 #include "platform/host.h"
 #include "platform/qt_host.h"
 #include "platform/qt_resources.h"
@@ -585,8 +586,10 @@ bool CorvaneFrame::closeAll() {
 bool CorvaneFrame::commitSession(bool mayAsk) {
     if (!mayAsk) {
         for (AccountWindow* window : accountWindows())
-            KeepUnsavedChanges(window->state());
+            KeepUnsavedChanges(window->state(), m_program.configDirectory);
         SaveProgramFiles(m_program);
+        // The session ends without a word from here: the close that follows asks nothing.
+        m_sessionKept = true;
         return true;
     }
     if (!closeAll())
@@ -600,7 +603,7 @@ void CorvaneFrame::endBySignal() {
         return;
     m_ending = true;
     for (AccountWindow* window : accountWindows()) {
-        KeepUnsavedChanges(window->state());
+        KeepUnsavedChanges(window->state(), m_program.configDirectory);
         // Nothing of this copy writes the account any more: it is free for the next one.
         window->state().guard.lock.release();
         window->state().modified = 0;
@@ -623,7 +626,27 @@ void CorvaneFrame::showEvent(QShowEvent* event) {
     }
 }
 
+void CorvaneFrame::tellAboutRecoveriesKeptApart() {
+    for (const auto& [recovery, account] : RecoveriesKeptApart(m_program.configDirectory)) {
+        const std::string name = account.substr(account.rfind('/') + 1);
+        if (m_host.messageBox("When Corvane was last ended, the unsaved changes to " +
+                                  FileNameToAnsi(account) +
+                                  " could not be kept beside the account, so they were kept in "
+                                  "Corvane's data folder, in " +
+                                  FileNameToAnsi(recovery) + ".\n\nOpen " + FileNameToAnsi(name) +
+                                  " now to see them?",
+                              "Recover Changes", MessageButtons::YesNo,
+                              MessageIcon::Question) == MessageAnswer::Yes)
+            openNamedFile(FileChoice{account, name});
+        if (m_ending)
+            return;
+    }
+}
+
 void CorvaneFrame::runStartupSequence() {
+    tellAboutRecoveriesKeptApart();
+    if (m_ending)
+        return;
     if (!m_filesToOpen.empty()) {
         // Started to open files (a double click in a file manager): they open at once, with the
         // splash beside them while they do; then the reminders that are due.
@@ -653,6 +676,14 @@ void CorvaneFrame::runStartupSequence() {
 }
 
 void CorvaneFrame::closeEvent(QCloseEvent* event) {
+    if (m_sessionKept) {
+        // A logout that allows no question: whatever changed since the changes were kept goes
+        // to the same recovery files, and nothing is asked.
+        for (AccountWindow* window : accountWindows()) {
+            if (KeepUnsavedChanges(window->state(), m_program.configDirectory))
+                window->state().modified = 0;
+        }
+    }
     if (!closeAll()) {
         event->ignore();
         return;

@@ -83,6 +83,9 @@ public:
     // changes of every account go to recovery files beside them, never over the account, the
     // locks are removed, the program-wide files are written and the event loops end.
     void endBySignal();
+    // Changes that could not be kept beside their accounts when the program was last ended went
+    // to the data folder: says so, and offers to open each account (which offers them).
+    void tellAboutRecoveriesKeptApart();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -121,6 +124,8 @@ private:
     FrameOptions m_options;
     bool m_firstShow = true;
     bool m_ending = false;
+    // The session's end kept every unsaved change without asking: closing asks nothing more.
+    bool m_sessionKept = false;
     bool m_accountMenuInUse = false;
 
     QMdiArea* m_mdi = nullptr;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -281,4 +282,90 @@ TEST_F(ImportTest, StatementsThatCannotBeReadChangeNothing) {
     }
     EXPECT_EQ(run({"import", source}).code, 2);
     EXPECT_EQ(run({"import", source, "a.qif", "--review", "maybe"}).code, 2);
+}
+
+// An import never saves an account it cannot save whole: one with lines that cannot be read is
+// left byte for byte (the lines are named as check names them), and one with other names (hard
+// links) is split only when asked.
+TEST_F(ImportTest, AnAccountThatCannotBeSavedWholeIsLeftAsItIs) {
+    const std::string qif = dir.file("June.qif");
+    WriteBytes(qif, "!Type:Bank\nD06/20/2026\nT-12.34\nPCoffee\n^\n");
+    const std::string damaged = dir.file("Damaged.cor");
+    WriteBytes(damaged, "corvane\r\r\n10000\r\r\n"
+                        "none 6 1 2026 4 Rent UnCleared Check 45000\r\r\n"
+                        "none 6 2 2026 5 Lunch UnCleared Check 12O00\r\r\n");
+    const std::string before = ReadBytes(damaged);
+    Result r = run({"import", damaged, qif, "--date-order", "month-first"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(damaged + ":4: this entry line's amount is not a number"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 line of the account cannot be read, and saving would leave it out: "
+                         "nothing was imported"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(damaged), before);
+    EXPECT_FALSE(std::filesystem::exists(SideFilePath(damaged)));
+    // check names the same line.
+    r = run({"check", damaged});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(damaged + ":4: this entry line's amount is not a number"),
+              std::string::npos)
+        << r.err;
+
+    const std::string other = dir.file("Other name.cor");
+    ASSERT_EQ(::link(empty.c_str(), other.c_str()), 0);
+    const std::string emptyBefore = ReadBytes(empty);
+    r = run({"import", empty, qif, "--date-order", "month-first"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("has 2 names (hard links)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--split-links"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(empty), emptyBefore);
+    r = run({"import", empty, qif, "--date-order", "month-first", "--split-links"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(empty).size(), 1u);
+    EXPECT_EQ(ReadBytes(other), emptyBefore); // the other name keeps the version it had
+}
+
+// Statement lines that cannot be read are left out, and the exit code says so (also for a dry
+// run, and when nothing else was to be imported).
+TEST_F(ImportTest, StatementLinesLeftOutGiveTheirOwnExitCode) {
+    const std::string qif = dir.file("June.qif");
+    WriteBytes(qif, "!Type:Bank\nD06/20/2026\nT-12.34\nPCoffee\n^\n"
+                    "D06/21/2026\nT-1x.00\nPBad amount\n^\n");
+    for (const bool dry : {true, false}) {
+        std::vector<std::string> args{"import", empty, qif, "--date-order", "month-first"};
+        if (dry)
+            args.push_back("--dry-run");
+        Result r = run(args);
+        EXPECT_EQ(r.code, 4) << r.out << r.err;
+        EXPECT_NE(r.err.find("1 line of the statement could not be read and is left out"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(Read(empty).size(), dry ? 0u : 1u);
+    }
+    Result again = run({"import", empty, qif, "--date-order", "month-first"});
+    EXPECT_EQ(again.code, 4) << again.out;
+    EXPECT_EQ(Read(empty).size(), 1u);
+}
+
+// A close() of the new file that fails is a failed save, reported as one: the account is as it
+// was (the new file never took its place), and nothing is left beside it.
+TEST_F(ImportTest, AFailedCloseLeavesTheAccountAsItWas) {
+    const std::string qif = dir.file("June.qif");
+    WriteBytes(qif, "!Type:Bank\nD06/20/2026\nT-12.34\nPCoffee\n^\n");
+    const std::string before = ReadBytes(empty);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("LD_PRELOAD", CLOSE_FAILS, 1);
+    ::setenv("ASAN_OPTIONS", (asanBefore + ":verify_asan_link_order=0").c_str(), 1);
+    const Result r = run({"import", empty, qif, "--date-order", "month-first"});
+    ::unsetenv("LD_PRELOAD");
+    ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("Could not write file New.cor; nothing was imported"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(empty), before);
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(item.path().filename().string().starts_with(".corvane-save-"));
 }

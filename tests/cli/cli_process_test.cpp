@@ -165,6 +165,19 @@ TEST_F(CliTest, ExportWritesEachFormat) {
     EXPECT_EQ(r.err, "corvane-cli: " + account +
                          ": is an account file; an export is never written over an account\n");
     EXPECT_EQ(ReadBytes(account), ReadBytes(plain));
+    // Nor through a link to one; one made through a dangling link is the owner's alone.
+    std::filesystem::create_symlink(account, dir.file("report.csv"));
+    r = run({"export", plain, "--format", "csv", "-o", dir.file("report.csv")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "corvane-cli: " + dir.file("report.csv") +
+                         ": leads to an account file; an export is never written over an "
+                         "account\n");
+    EXPECT_EQ(ReadBytes(account), ReadBytes(plain));
+    std::filesystem::create_symlink(dir.file("new.csv"), dir.file("dangling.csv"));
+    r = run({"export", plain, "--format", "csv", "-o", dir.file("dangling.csv")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(::stat(dir.file("new.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     // A folder that does not exist: an error, nothing written.
     r = run({"export", plain, "--format", "csv", "-o", dir.file("none/x.csv")});
     EXPECT_EQ(r.code, 1);

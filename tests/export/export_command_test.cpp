@@ -117,6 +117,30 @@ TEST_F(ExportCommandTest, NeverWritesOverAnAccount) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("another.cor")));
 }
 
+// A name that leads to an account through a link is refused as the account's own name is; a
+// new file made through a dangling link is the owner's alone, as every new export is.
+TEST_F(ExportCommandTest, LinksAreFollowedBeforeTheCheckAndTheMode) {
+    const std::string account = "corvane\r\r\n0\r\r\n";
+    test::WriteBytes(dir.file("other.cor"), account);
+    test::WriteBytes(dir.file("renamed-account"), "corvanep\r\r\n3 abc\r\r\n");
+    std::filesystem::create_symlink(dir.file("other.cor"), dir.file("report.csv"));
+    std::filesystem::create_symlink(dir.file("renamed-account"), dir.file("report2.csv"));
+    for (const char* name : {"report.csv", "report2.csv"}) {
+        host.messages.clear();
+        EXPECT_EQ(exportTo(dir.file(name)), 0) << name;
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].text.find("leads to an account file"), std::string::npos);
+    }
+    EXPECT_EQ(test::ReadBytes(dir.file("other.cor")), account);
+    EXPECT_EQ(test::ReadBytes(dir.file("renamed-account")), "corvanep\r\r\n3 abc\r\r\n");
+
+    std::filesystem::create_symlink(dir.file("made-through-link.csv"), dir.file("dangling.csv"));
+    EXPECT_EQ(exportTo(dir.file("dangling.csv")), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.csv")));
+    EXPECT_EQ(ModeOf(dir.file("made-through-link.csv")), 0600u);
+    EXPECT_EQ(test::ReadBytes(dir.file("made-through-link.csv")), ExportCsv(source()));
+}
+
 // A failed write says so, never "Exported", and leaves nothing behind.
 TEST_F(ExportCommandTest, AFailedWriteIsReportedAndLeavesNothing) {
     const std::string missing = dir.file("no such folder/taxes.csv");

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace corvane;
 
@@ -327,6 +329,42 @@ TEST(QtHost, APdfThatCannotBeWrittenWholeIsAFailure) {
     job->abort();
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("aborted.pdf"))));
     std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
+}
+
+// A PDF printed over an old one replaces it whole or not at all: on a full disk (a file size
+// limit here) the old one stays byte for byte, and no stub or temporary file is left.
+TEST(QtHost, AFailedPrintLeavesTheOldPdfAsItWas) {
+    App();
+    corvane::test::TempDir dir;
+    const std::string old = dir.file("old.pdf");
+    ASSERT_TRUE(PrintPages(*PdfJob(old), 1));
+    const std::string before = corvane::test::ReadBytes(old);
+    const std::string big = dir.file("big.pdf");
+    ASSERT_TRUE(PrintPages(*PdfJob(big), 40));
+    ASSERT_GT(std::filesystem::file_size(big), before.size() + 8192);
+    const auto countFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto files = countFiles();
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied =
+        ReplaceFileWithCopy(QString::fromStdString(big), QString::fromStdString(old));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(corvane::test::ReadBytes(old), before);
+    EXPECT_EQ(countFiles(), files);
+    // Given room, the same copy replaces it.
+    EXPECT_TRUE(ReplaceFileWithCopy(QString::fromStdString(big), QString::fromStdString(old)));
+    EXPECT_EQ(corvane::test::ReadBytes(old), corvane::test::ReadBytes(big));
 }
 
 TEST(QtHost, AMessageEndsTheBusyWindowBeforeItShows) {

@@ -230,6 +230,66 @@ TEST_F(SessionEndTest, AKeyOrAClickEndsTheSplash) {
 }
 
 // The real program, ended with a signal.
+// After a logout that may not ask, the close that the session manager's end brings asks
+// nothing: the changes are in the recovery file (brought up to date), offered at the next
+// opening as the account's own.
+TEST_F(SessionEndTest, AfterALogoutThatMayNotAskTheEndAsksNothing) {
+    const std::string home = account("home.cor");
+    AccountWindow* window = open(home);
+    editFirstEntry(window);
+    ASSERT_TRUE(frame->commitSession(false));
+    editFirstEntry(window); // a change after the save of the session
+    host.messages.clear();
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+    EXPECT_TRUE(frame->accountWindows().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(AccountLock::LockPathFor(home)));
+    ASSERT_EQ(RecoveryFilesOf(home), std::vector<std::string>{dir.file(".home.cor.recover")});
+
+    // The next start offers both changes as the account's own unsaved changes.
+    frame = std::make_unique<CorvaneFrame>(program, host, options());
+    frame->show();
+    host.answers = {MessageAnswer::Yes};
+    AccountWindow* again = open(home);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("Save keeps them in the account"), std::string::npos);
+    EXPECT_EQ(again->state().entries.count(), 1);
+    EXPECT_FALSE(again->state().recoveredCopy);
+    // Closed without saving (No): the changes are thrown away, and so is their recovery.
+    host.answers = {MessageAnswer::No};
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(RecoveryFilesOf(home).empty());
+}
+
+// Changes kept in the data folder, because none could be written beside the account, are
+// named at the next start, which offers to open the account.
+TEST_F(SessionEndTest, ChangesKeptInTheDataFolderAreNamedAtTheNextStart) {
+    std::filesystem::create_directory(dir.path() / "accounts");
+    const std::string home = account("accounts/home.cor");
+    // Every name taken (by folders, which are no recoveries to offer).
+    for (int n = 1; n <= 9; ++n)
+        std::filesystem::create_directory(dir.file("accounts/.home.cor.recover") +
+                                          (n == 1 ? std::string() : "." + std::to_string(n)));
+    editFirstEntry(open(home));
+    frame->endBySignal();
+    const std::string kept = dir.file(".home.cor.recover");
+    ASSERT_TRUE(std::filesystem::exists(kept));
+
+    frame = std::make_unique<CorvaneFrame>(program, host, options());
+    frame->show();
+    host.messages.clear();
+    host.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    frame->tellAboutRecoveriesKeptApart();
+    ASSERT_GE(host.messages.size(), 2u);
+    EXPECT_NE(host.messages[0].text.find("could not be kept beside the account, so they were "
+                                         "kept in Corvane's data folder"),
+              std::string::npos)
+        << host.messages[0].text;
+    ASSERT_EQ(frame->accountWindows().size(), 1);
+    EXPECT_EQ(frame->accountWindows()[0]->state().entries.count(), 2);
+}
+
 TEST(SessionEndProcess, SigtermAndSighupFreeTheAccountAndKeepTheProgramFiles) {
     for (int number : {SIGTERM, SIGHUP}) {
         TempDir dir;
