@@ -144,8 +144,8 @@ bool KeepUnsavedChanges(AccountState& state) {
     if (!state.modified || state.path.empty())
         return true;
     const std::string path = state.path.str();
-    const std::string bytes = AccountFileBytes(state.entries, state.startingBalance,
-                                               state.password.str(), state.passwordProtected);
+    // In the account's own form: an encrypted account's changes are encrypted with its key.
+    const std::string bytes = AccountBytes(state);
     struct stat info {};
     if (::lstat(CanonicalAccountPath(path).c_str(), &info) != 0 && errno == ENOENT) {
         // A new account never saved: its own name, unless something appeared there meanwhile
@@ -170,7 +170,8 @@ bool KeepUnsavedChanges(AccountState& state) {
         return false;
     if (state.side.empty())
         ::unlink(RecoverySidePath(recovery).c_str());
-    else if (!WritePrivateFileAtomically(RecoverySidePath(recovery), SideFileBytes(state.side)))
+    else if (!WritePrivateFileAtomically(RecoverySidePath(recovery),
+                                         SealOf(state).seal(SideFileBytes(state.side))))
         return false;
     // Saved later, the account holds these changes: the file is removed then.
     state.recoveredFrom = recovery;
@@ -187,7 +188,8 @@ std::string RecoveryTimeText(std::time_t time) {
     return text;
 }
 
-bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt) {
+bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt,
+                   const UnlockPrompt& unlockPrompt) {
     const std::string shown = FileNameToAnsi(ShownName(state));
     for (const std::string& recovery : RecoveryFilesOf(state.path.str())) {
         std::time_t written = 0;
@@ -214,11 +216,29 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
             auto ask = [&](const std::string& stored) {
                 return !typed.empty() && stored == typed ? 1 : prompt(stored);
             };
-            const int read = ReadSmallFile(recovery, bytes)
-                                 ? ParseAccountBytes(std::move(bytes), entries, balance, password,
-                                                     protectedFlag, ask, &report)
-                                 : 0;
+            int read = ReadSmallFile(recovery, bytes) ? 1 : 0;
+            AccountUnlock unlock{unlockPrompt, state.ageKey};
+            const bool encrypted = read == 1 && IsAgeFile(bytes);
+            if (encrypted) {
+                std::string plain, why;
+                const DecryptResult opened = DecryptAccountBytes(bytes, &unlock, plain, why);
+                WipeText(bytes);
+                bytes = std::move(plain);
+                if (opened == DecryptResult::Failed)
+                    host.messageBox(why, "Recover Changes", MessageButtons::Ok,
+                                    MessageIcon::Warning);
+                read = opened == DecryptResult::Opened ? 1 : -1;
+            }
+            if (read == 1)
+                read = ParseAccountBytes(std::move(bytes), entries, balance, password,
+                                         protectedFlag, ask, &report);
+            WipeText(bytes);
             if (read == 1) {
+                if (encrypted) {
+                    password.clear();
+                    protectedFlag = 1;
+                }
+                state.ageKey = encrypted ? unlock.key : nullptr;
                 SortTheEntries(entries, SortChronological);
                 state.entries.clear();
                 entries.forEach(
@@ -230,9 +250,10 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
                 state.undoList.clear();
                 state.modified = 1;
                 state.recoveredFrom = recovery;
-                std::string sideBytes;
-                if (ReadSmallFile(RecoverySidePath(recovery), sideBytes)) {
-                    SideFileRead side = ParseSideFile(sideBytes);
+                std::string sideBytes, opened, problem;
+                if (ReadSmallFile(RecoverySidePath(recovery), sideBytes) &&
+                    SealOf(state).open(sideBytes, opened, problem)) {
+                    SideFileRead side = ParseSideFile(opened);
                     if (side.problem.empty())
                         state.side = std::move(side.side);
                 }

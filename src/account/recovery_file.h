@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/account_file.h"
+#include "model/encrypted_account.h"
 
 #include <ctime>
 #include <optional>
@@ -40,8 +41,10 @@ bool KeepUnsavedChanges(AccountState& state);
 // whether to open the account with the changes it holds (naming the file and when it was
 // written). Yes puts them in the window as unsaved changes and keeps the file until the account
 // is saved; No asks whether to delete the file for good, or keep it for the next opening.
-// True when changes were taken in (the entries are then in date order).
-bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt);
+// True when changes were taken in (the entries are then in date order). An encrypted recovery
+// file opens with the account's own key, else with the password unlockPrompt asks for.
+bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt,
+                   const UnlockPrompt& unlockPrompt = {});
 
 // After the account was written to its own file: the recovery it took in has done its work.
 void RecoveryWasSaved(AccountState& state);

@@ -8,6 +8,7 @@
 #include "model/account_file.h"
 #include "model/account_lock.h"
 #include "model/atomic_file.h"
+#include "model/encrypted_account.h"
 #include "model/file_identity.h"
 #include "model/scramble.h"
 #include "model/sort.h"
@@ -35,6 +36,9 @@ struct Account {
     Cents startingBalance = 0;
     std::string password;
     int hasPassword = 0;
+    std::shared_ptr<const AgeKey> key; // an encrypted account's, for writing it back
+
+    AccountSeal seal() const { return AccountSeal{key, !key && hasPassword}; }
 };
 
 // Says why a file cannot be opened, as the system words it; true when it can be.
@@ -56,10 +60,14 @@ bool ReadAccount(const CliOptions& options, CliHost& host, Account& account) {
     if (!CanOpen(path))
         return false;
     CliPassword password(host, options.passwordFile);
+    AccountUnlock unlock{password.unlockPrompt(), nullptr};
     try {
-        return ReadAccountChronologically(host, path, account.entries, account.startingBalance,
-                                          account.password, account.hasPassword,
-                                          password.prompt()) == 1;
+        const bool read =
+            ReadAccountChronologically(host, path, account.entries, account.startingBalance,
+                                       account.password, account.hasPassword, password.prompt(),
+                                       &unlock) == 1;
+        account.key = std::move(unlock.key);
+        return read;
     } catch (const std::bad_alloc&) {
         PrintError(path, "there is not enough memory to read this account");
         return false;
@@ -131,6 +139,9 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
         *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
                                             Date{today.year, today.month, today.day}});
     const std::string_view bytes = text.view();
+    if (account.hasPassword)
+        PrintError(path, "note: the export is plain text, not protected by the account's "
+                         "password");
     if (target.empty() || target == "-") {
         if (WriteAll(STDOUT_FILENO, bytes))
             return ExitDone;
@@ -167,6 +178,22 @@ int CheckCommand(const CliOptions& options, CliHost& host) {
     Account account;
     AccountReadReport report;
     CliPassword password(host, options.passwordFile);
+    // Which form the account is in, from its first line, whatever else can be read.
+    Output form;
+    form.write(CleanUtf8(path) + ": " + AccountFormName(bytes) + "\n");
+    if (Finish(form, "standard output") != ExitDone)
+        return ExitError;
+    if (IsAgeFile(bytes)) {
+        AccountUnlock unlock{password.unlockPrompt(), nullptr};
+        std::string plain, why;
+        const DecryptResult opened = DecryptAccountBytes(bytes, &unlock, plain, why);
+        WipeText(bytes);
+        if (opened == DecryptResult::Failed)
+            PrintError(path, why);
+        if (opened != DecryptResult::Opened)
+            return ExitError;
+        bytes = std::move(plain);
+    }
     const int read =
         ParseAccountBytes(bytes, account.entries, account.startingBalance, account.password,
                           account.hasPassword, password.prompt(), &report);
@@ -275,7 +302,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
     Account account;
     if (!ReadAccount(options, host, account))
         return ExitError;
-    SideFileRead side = ReadSideFile(path);
+    SideFileRead side = ReadSideFile(path, account.seal());
     if (!side.problem.empty())
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the list of lines imported before could not be read (" + side.problem +
@@ -344,13 +371,20 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                          "nothing was imported");
         return ExitError;
     }
-    if (!WriteAccountFile(path, account.entries, account.startingBalance, account.password,
-                          account.hasPassword)) {
+    // Written back in the form it was read in.
+    if (account.key
+            ? !WriteFileAtomically(
+                   path,
+                   EncryptedAccountBytes(account.entries, account.startingBalance, *account.key),
+                   FileAttributes{})
+                   .written
+            : !WriteAccountFile(path, account.entries, account.startingBalance, account.password,
+                                account.hasPassword)) {
         PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
                              "; nothing was imported");
         return ExitError;
     }
-    if (!WriteSideFile(path, side.side))
+    if (!WriteSideFile(path, side.side, account.seal()))
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the account was saved, but the list of statement lines imported "
                    "into it could not be written; the next import may offer those lines again "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/encrypted_account.h"
 #include "statement/statement.h"
 
 #include <cstddef>
@@ -50,11 +51,15 @@ struct SideFileRead {
 SideFileRead ParseSideFile(std::string_view bytes);
 
 // The side file of the account at accountPath; a missing one is an empty side and no problem.
-SideFileRead ReadSideFile(const std::string& accountPath);
+// seal opens it as the account's protection wrote it (a plain one is read as well).
+SideFileRead ReadSideFile(const std::string& accountPath, const AccountSeal& seal = {});
 
 // After the account was written to accountPath: writes its side file beside it atomically,
 // with the account file's mode (and, as far as the user may, its owner and group). Nothing is
 // written for an empty side when no side file is there. False when it could not be written.
-bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side);
+// seal protects it as the account is: the balances it holds are never in the clear beside an
+// account with a password.
+bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side,
+                   const AccountSeal& seal = {});
 
 } // namespace corvane
