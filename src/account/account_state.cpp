@@ -44,16 +44,12 @@ std::string SideFileName(const std::string& accountName) {
 // the file as shownName does.
 int WriteTo(AccountState& state, Host& host, const std::string& path, const std::string& shownName,
             const FileAttributes& absent) {
-    const AtomicSave save =
-        WriteFileAtomically(path,
-                            AccountFileBytes(state.entries, state.startingBalance,
-                                             state.password.str(), state.passwordProtected),
-                            absent);
+    const AtomicSave save = WriteFileAtomically(path, AccountBytes(state), absent);
     if (!save.written) {
         ExclaimAboutFile(host, "Could not write file %s", shownName);
         return 0;
     }
-    if (!WriteSideFile(path, state.side)) {
+    if (!WriteSideFile(path, state.side, SealOf(state))) {
         // The account itself is saved; it stays marked as changed, so that closing it asks
         // again and a later save can write the list.
         host.messageBox(FileNameToAnsi(shownName) +
@@ -76,7 +72,7 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
 // What was imported into the account just read; a damaged list is said once and replaced at the
 // next save.
 void ReadImportMemory(AccountState& state, Host& host) {
-    SideFileRead read = ReadSideFile(state.path.str());
+    SideFileRead read = ReadSideFile(state.path.str(), SealOf(state));
     state.side = std::move(read.side);
     if (read.problem.empty())
         return;
@@ -103,9 +99,24 @@ void ReadImportMemory(AccountState& state, Host& host) {
 
 } // namespace
 
+std::string AccountBytes(const AccountState& state) {
+    if (state.ageKey)
+        return EncryptedAccountBytes(state.entries, state.startingBalance, *state.ageKey);
+    return AccountFileBytes(state.entries, state.startingBalance, state.password.str(),
+                            state.passwordProtected);
+}
+
+AccountSeal SealOf(const AccountState& state) {
+    AccountSeal seal;
+    seal.key = state.ageKey;
+    seal.scrambled = !state.ageKey && state.passwordProtected;
+    return seal;
+}
+
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt) {
+                        const PasswordPrompt& prompt, const UnlockPrompt& unlockPrompt) {
+    state.ageKey.reset();
     state.path = request.openExisting ? request.path.view() : std::string_view();
     state.fileName = request.title.view();
     state.password = "";
@@ -135,8 +146,10 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
         std::string password;
         int protectedFlag = 0;
         Cents balance = 0;
+        AccountUnlock unlock{unlockPrompt, nullptr};
         if (ReadAccountChronologically(host, state.path.str(), state.entries, balance, password,
-                                       protectedFlag, prompt)) {
+                                       protectedFlag, prompt, &unlock)) {
+            state.ageKey = std::move(unlock.key);
             state.startingBalance = balance;
             state.password = password;
             state.passwordProtected = protectedFlag;
@@ -252,9 +265,23 @@ bool QueryCloseAccount(AccountState& state, Host& host) {
 void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog) {
     std::string password = state.password.str();
     int flag = runDialog(password, state.passwordProtected);
+    state.ageKey.reset(); // this dialog knows the scrambled form alone
     state.passwordProtected = flag;
     state.password = flag ? password : std::string();
     state.modified = 1;
+}
+
+void ChangeAccountProtection(AccountState& state, const ProtectionSetting& runDialog) {
+    std::optional<PasswordChoice> choice =
+        runDialog(state.ageKey ? std::string() : state.password.str(), state.passwordProtected,
+                  state.ageKey != nullptr);
+    state.modified = 1;
+    if (!choice)
+        return;
+    state.passwordProtected = choice->hasPassword ? 1 : 0;
+    state.ageKey = choice->hasPassword ? std::move(choice->ageKey) : nullptr;
+    state.password = state.passwordProtected && !state.ageKey ? choice->password : std::string();
+    WipeText(choice->password);
 }
 
 SelectionMarks MarkSelection(AccountState& state) {

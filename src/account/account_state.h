@@ -3,6 +3,7 @@
 #include "account/account_guard.h"
 #include "model/account_file.h"
 #include "model/dll.h"
+#include "model/encrypted_account.h"
 #include "model/entry.h"
 #include "model/fixed_text.h"
 #include "model/money.h"
@@ -63,7 +64,16 @@ struct AccountState {
     // The window shows a recovery's changes as a copy, apart from the account (read-only until
     // saved under a name with Save As).
     bool recoveredCopy = false;
+    // Set for an encrypted account (passwordProtected is then 1 and password empty): the key
+    // its password derived, with its salt. Each save wraps a new file key with it, so that a
+    // save does not pay the derivation again; the password itself is not kept.
+    std::shared_ptr<const AgeKey> ageKey;
 };
+
+// The account's file as a save writes it: encrypted, scrambled or plain as the account is.
+std::string AccountBytes(const AccountState& state);
+// How the files beside the account that hold its data are protected: as the account is.
+AccountSeal SealOf(const AccountState& state);
 
 // The file name for messages and the title: "untitled" when there is none.
 std::string ShownName(const AccountState& state);
@@ -82,7 +92,7 @@ enum class OpenOutcome { Created, Opened, Failed, Cancelled };
 // a new account, was told to choose another name).
 OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& host,
                         const std::string& configDirectory, RecentFiles& recent,
-                        const PasswordPrompt& prompt);
+                        const PasswordPrompt& prompt, const UnlockPrompt& unlockPrompt = {});
 
 // File > Save: 1 when written (the account is then unmodified), 0 after "Could not write
 // file %s", and 0 when the window is read-only or the file changed on disk and the user kept
@@ -104,6 +114,20 @@ bool QueryCloseAccount(AccountState& state, Host& host);
 // keeps what it returns; the account counts as changed whatever button closed it.
 using PasswordSetting = std::function<int(std::string& password, int hasPassword)>;
 void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog);
+
+// What File > Password... chose: no password, a scrambled one, or encryption with the key the
+// dialog derived (the password itself is not handed on).
+struct PasswordChoice {
+    int hasPassword = 0;
+    std::string password;                 // scrambled only
+    std::shared_ptr<const AgeKey> ageKey; // encrypted only
+};
+// The dialog, given the account's password (empty for an encrypted account), whether it has
+// one and whether it is encrypted; nullopt when cancelled.
+using ProtectionSetting = std::function<std::optional<PasswordChoice>(
+    const std::string& password, int hasPassword, bool encrypted)>;
+// Keeps what the dialog chose; the account counts as changed whatever button closed it.
+void ChangeAccountProtection(AccountState& state, const ProtectionSetting& runDialog);
 
 // Sort By: orders the entries and keeps the mode; selected flags travel with their entries and
 // the selection's positions are rebuilt to match, in the order they were selected.

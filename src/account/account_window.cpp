@@ -136,14 +136,21 @@ bool AccountWindow::create() {
             startBusy();
         return typed;
     };
+    const UnlockPrompt unlock = [&](const PasswordCheck& check) {
+        busy.reset();
+        int opened = RunUnlockPrompt(this, m_frame.host(), check);
+        if (opened)
+            startBusy();
+        return opened;
+    };
     OpenOutcome outcome = OpenAccount(m_state, request, m_frame.host(), program.configDirectory,
-                                      program.recentFiles, prompt);
+                                      program.recentFiles, prompt, unlock);
     // Changes kept when the program was last ended from outside: offered before the register
     // is laid out, as they replace what was read.
     if (outcome == OpenOutcome::Opened && !m_state.guard.readOnly &&
         !RecoveryFilesOf(m_state.path.str(), program.configDirectory).empty()) {
         busy.reset();
-        OfferRecovery(m_state, m_frame.host(), prompt, program.configDirectory);
+        OfferRecovery(m_state, m_frame.host(), prompt, program.configDirectory, unlock);
     }
     if (outcome == OpenOutcome::Failed)
         busy.reset();
@@ -434,20 +441,22 @@ void AccountWindow::onCommand(int command) {
     case CmdExport: {
         // The entries go out in the register's order.
         std::unique_ptr<BusyIndicator> busy;
-        ExportAccount(host,
-                      ExportRequest{m_state.entries, m_state.startingBalance, m_state.path.str(),
-                                    ShownName(m_state), [&](bool working) {
-                                        if (working)
-                                            busy = busyIfLarge();
-                                        else
-                                            busy.reset();
-                                    }});
+        ExportAccount(host, ExportRequest{m_state.entries, m_state.startingBalance,
+                                          m_state.path.str(), ShownName(m_state),
+                                          [&](bool working) {
+                                              if (working)
+                                                  busy = busyIfLarge();
+                                              else
+                                                  busy.reset();
+                                          },
+                                          m_state.passwordProtected != 0});
         return;
     }
     case CmdPassword:
-        ChangeAccountPassword(m_state, [&](std::string& password, int flag) {
-            return RunFilePasswordDialog(this, host, password, flag);
-        });
+        ChangeAccountProtection(
+            m_state, [&](const std::string& password, int flag, bool encrypted) {
+                return RunFileProtectionDialog(this, host, password, flag, encrypted);
+            });
         return;
     case CmdSelectAll:
         SelectAll(m_state);

@@ -1,9 +1,11 @@
 #include "account/password_dialog.h"
 
 #include "model/password_forms.h"
+#include "platform/host.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_text.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 
@@ -86,7 +88,11 @@ PasswordDialog::PasswordDialog(QWidget* parent, PasswordPromptForm& form)
 
 void PasswordDialog::ok() {
     m_form.password = typed(m_password);
-    if (m_form.ok())
+    // An encrypted account's check derives its key: about a second.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opens = m_form.ok();
+    QApplication::restoreOverrideCursor();
+    if (opens)
         accept();
 }
 
@@ -125,11 +131,48 @@ FilePasswordDialog::FilePasswordDialog(QWidget* parent, FilePasswordForm& form)
         layout->addWidget(change);
         layout->addWidget(remove);
     }
-    auto* prompt =
-        new QLabel(QStringLiteral("Please enter a password of no more than ten characters"), this);
-    layout->addWidget(prompt);
-    m_password = maskedEdit(this, "password", m_form.password);
-    m_password->setAccessibleName(prompt->text());
+    // The form: each choice with one sentence on what it means.
+    using Protection = FilePasswordForm::Protection;
+    auto* encrypted = new QRadioButton(QString::fromLatin1(kEncryptedChoice), this);
+    auto* scrambled = new QRadioButton(QString::fromLatin1(kScrambledChoice), this);
+    encrypted->setObjectName(QStringLiteral("encrypted"));
+    scrambled->setObjectName(QStringLiteral("scrambled"));
+    auto* forms = new QButtonGroup(this);
+    forms->addButton(encrypted);
+    forms->addButton(scrambled);
+    encrypted->setChecked(m_form.protection() == Protection::Encrypted);
+    scrambled->setChecked(m_form.protection() == Protection::Scrambled);
+    auto explain = [this](const char* text) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setWordWrap(true);
+        label->setIndent(20);
+        return label;
+    };
+    layout->addWidget(encrypted);
+    layout->addWidget(explain(kEncryptedExplained));
+    layout->addWidget(scrambled);
+    layout->addWidget(explain(kScrambledExplained));
+    m_warning = new QLabel(QString::fromLatin1(kForgottenWarning), this);
+    m_warning->setObjectName(QStringLiteral("warning"));
+    m_warning->setWordWrap(true);
+    QFont bold = m_warning->font();
+    bold.setBold(true);
+    m_warning->setFont(bold);
+    layout->addWidget(m_warning);
+    connect(encrypted, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_form.chooseProtection(Protection::Encrypted);
+        showProtection();
+    });
+    connect(scrambled, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_form.chooseProtection(Protection::Scrambled);
+        showProtection();
+    });
+
+    m_prompt = new QLabel(this);
+    layout->addWidget(m_prompt);
+    m_password = maskedEdit(this, "password", m_form.password, kPasswordEditLimit);
     layout->addWidget(m_password);
     auto* confirm = new QLabel(QStringLiteral("Confirm password by entering it again"), this);
     layout->addWidget(confirm);
@@ -142,7 +185,23 @@ FilePasswordDialog::FilePasswordDialog(QWidget* parent, FilePasswordForm& form)
     ConnectButtons(
         buttons, this, [this] { ok(); }, [this] { m_form.help(); });
 
+    showProtection();
+    setMinimumWidth(460);
     m_password->setFocus();
+}
+
+void FilePasswordDialog::showProtection() {
+    const bool encrypted = m_form.protection() == FilePasswordForm::Protection::Encrypted;
+    m_prompt->setText(encrypted ? QStringLiteral("Please enter a password (a long phrase is "
+                                                 "strongest)")
+                                : QStringLiteral("Please enter a password of no more than ten "
+                                                 "characters"));
+    m_password->setAccessibleName(m_prompt->text());
+    // A few characters more than the form takes, so that an over-long one gets the message.
+    const int limit = encrypted ? kEncryptedPasswordMax + 1 : kPasswordEditLimit;
+    m_password->setMaxLength(limit);
+    m_confirmation->setMaxLength(limit);
+    m_warning->setVisible(encrypted);
 }
 
 void FilePasswordDialog::ok() {
@@ -162,6 +221,40 @@ int RunPasswordPrompt(QWidget* parent, Host& host, const std::string& stored) {
     PasswordDialog dialog(parent, form);
     dialog.exec();
     return form.result();
+}
+
+int RunUnlockPrompt(QWidget* parent, Host& host, const PasswordCheck& check) {
+    PasswordPromptForm form(host, check);
+    PasswordDialog dialog(parent, form);
+    dialog.exec();
+    return form.result();
+}
+
+std::optional<PasswordChoice> RunFileProtectionDialog(QWidget* parent, Host& host,
+                                                      const std::string& password, int hasPassword,
+                                                      bool encrypted) {
+    FilePasswordForm form(host, password, hasPassword, encrypted);
+    FilePasswordDialog dialog(parent, form);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PasswordChoice choice;
+    choice.hasPassword = form.resultFlag();
+    if (form.resultEncrypted()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::string passphrase = form.resultPassphrase();
+        choice.ageKey = AgeKey::Derive(passphrase);
+        WipeText(passphrase);
+        QApplication::restoreOverrideCursor();
+        if (!choice.ageKey) {
+            host.messageBox("There is not enough memory to encrypt the account.  Its password "
+                            "is unchanged.",
+                            "File Password", MessageButtons::Ok, MessageIcon::Warning);
+            return std::nullopt;
+        }
+    } else if (choice.hasPassword) {
+        choice.password = form.resultPassword();
+    }
+    return choice;
 }
 
 int RunFilePasswordDialog(QWidget* parent, Host& host, std::string& password, int hasPassword) {

@@ -353,8 +353,8 @@ bool KeepUnsavedChanges(AccountState& state, const std::string& dataFolder) {
         return true;
     const std::string path = state.path.str();
     const std::string real = CanonicalAccountPath(path);
-    const std::string account = AccountFileBytes(state.entries, state.startingBalance,
-                                                 state.password.str(), state.passwordProtected);
+    // In the account's own form: an encrypted account's changes are encrypted with its key.
+    const std::string account = AccountBytes(state);
     struct stat info {};
     if (::lstat(real.c_str(), &info) != 0 && errno == ENOENT) {
         // A new account never saved: its own name, unless something appeared there meanwhile
@@ -394,7 +394,8 @@ bool KeepUnsavedChanges(AccountState& state, const std::string& dataFolder) {
     state.recoveredFrom = recovery;
     if (state.side.empty())
         ::unlink(RecoverySidePath(recovery).c_str());
-    else if (!WritePrivateFileAtomically(RecoverySidePath(recovery), SideFileBytes(state.side)))
+    else if (!WritePrivateFileAtomically(RecoverySidePath(recovery),
+                                         SealOf(state).seal(SideFileBytes(state.side))))
         return false;
     return true;
 }
@@ -453,7 +454,7 @@ std::string LostText(const RecoveryContent& content, std::int32_t read, std::int
 } // namespace
 
 bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt,
-                   const std::string& dataFolder) {
+                   const std::string& dataFolder, const UnlockPrompt& unlockPrompt) {
     const std::string shown = FileNameToAnsi(ShownName(state));
     for (const std::string& recovery : RecoveryFilesOf(state.path.str(), dataFolder)) {
         std::time_t written = 0;
@@ -504,11 +505,32 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
             auto ask = [&](const std::string& stored) {
                 return !typed.empty() && stored == typed ? 1 : prompt(stored);
             };
-            const int read = result == FileReadResult::Read
-                                 ? ParseAccountBytes(std::string(content.account), entries, balance,
-                                                     password, protectedFlag, ask, &report)
-                                 : 0;
+            int read = result == FileReadResult::Read ? 1 : 0;
+            std::string accountBytes(content.account);
+            AccountUnlock unlock{unlockPrompt, state.ageKey};
+            const bool encrypted = read == 1 && IsAgeFile(accountBytes);
+            if (encrypted) {
+                std::string plain, failure;
+                const DecryptResult opened =
+                    DecryptAccountBytes(accountBytes, &unlock, plain, failure);
+                WipeText(accountBytes);
+                accountBytes = std::move(plain);
+                if (opened == DecryptResult::Failed)
+                    host.messageBox(failure, "Recover Changes", MessageButtons::Ok,
+                                    MessageIcon::Warning);
+                read = opened == DecryptResult::Opened ? 1 : -1;
+            }
+            if (read == 1)
+                read = ParseAccountBytes(std::move(accountBytes), entries, balance, password,
+                                         protectedFlag, ask, &report);
+            WipeText(accountBytes);
+            WipeText(bytes);
             if (read == 1) {
+                if (encrypted) {
+                    password.clear();
+                    protectedFlag = 1;
+                }
+                state.ageKey = encrypted ? unlock.key : nullptr;
                 SortTheEntries(entries, SortChronological);
                 state.entries.clear();
                 entries.forEach(
@@ -525,9 +547,10 @@ bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt
                 // What was imported goes with the entries it names: the copy's list never
                 // becomes the account's unless the copy is saved over it.
                 state.side = AccountSideFile{};
-                std::string sideBytes;
-                if (ReadWholeFile(RecoverySidePath(recovery), sideBytes)) {
-                    SideFileRead side = ParseSideFile(sideBytes);
+                std::string sideBytes, opened, problem;
+                if (ReadWholeFile(RecoverySidePath(recovery), sideBytes) &&
+                    SealOf(state).open(sideBytes, opened, problem)) {
+                    SideFileRead side = ParseSideFile(opened);
                     if (side.problem.empty())
                         state.side = std::move(side.side);
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/account_file.h"
+#include "model/encrypted_account.h"
 #include "model/file_identity.h"
 
 #include <cstdint>
@@ -79,9 +80,11 @@ bool KeepUnsavedChanges(AccountState& state, const std::string& dataFolder = {})
 // are never the account's own: they are offered as a copy, which the window then shows
 // read-only, apart from the account, for Save As. No asks whether to delete the file for good,
 // or keep it for the next opening. True when changes were taken in (the entries are then in
-// date order). A recovery cut short says how many of its entries could not be read.
+// date order). A recovery cut short says how many of its entries could not be read. An
+// encrypted recovery opens with the account's own key, else with the password unlockPrompt
+// asks for.
 bool OfferRecovery(AccountState& state, Host& host, const PasswordPrompt& prompt,
-                   const std::string& dataFolder = {});
+                   const std::string& dataFolder = {}, const UnlockPrompt& unlockPrompt = {});
 
 // After the window's content was written to a file (Save, or Save As to another name): the
 // recovery it took in or wrote has done its work.

@@ -8,6 +8,7 @@
 #include "model/account_file.h"
 #include "model/account_lock.h"
 #include "model/atomic_file.h"
+#include "model/encrypted_account.h"
 #include "model/file_identity.h"
 #include "model/scramble.h"
 #include "model/sort.h"
@@ -36,6 +37,9 @@ struct Account {
     Cents startingBalance = 0;
     std::string password;
     int hasPassword = 0;
+    std::shared_ptr<const AgeKey> key; // an encrypted account's, for writing it back
+
+    AccountSeal seal() const { return AccountSeal{key, !key && hasPassword}; }
 };
 
 // Says why a file cannot be opened, as the system words it; true when it can be.
@@ -57,10 +61,14 @@ bool ReadAccount(const CliOptions& options, CliHost& host, Account& account) {
     if (!CanOpen(path))
         return false;
     CliPassword password(host, options.passwordFile);
+    AccountUnlock unlock{password.unlockPrompt(), nullptr};
     try {
-        return ReadAccountChronologically(host, path, account.entries, account.startingBalance,
-                                          account.password, account.hasPassword,
-                                          password.prompt()) == 1;
+        const bool read =
+            ReadAccountChronologically(host, path, account.entries, account.startingBalance,
+                                       account.password, account.hasPassword, password.prompt(),
+                                       &unlock) == 1;
+        account.key = std::move(unlock.key);
+        return read;
     } catch (const std::bad_alloc&) {
         PrintError(path, "there is not enough memory to read this account");
         return false;
@@ -132,6 +140,9 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
         *options.exportFormat, ExportSource{account.entries, account.startingBalance, path,
                                             Date{today.year, today.month, today.day}});
     const std::string_view bytes = text.view();
+    if (account.hasPassword)
+        PrintError(path, "note: the export is plain text, not protected by the account's "
+                         "password");
     if (target.empty() || target == "-") {
         if (WriteAll(STDOUT_FILENO, bytes))
             return ExitDone;
@@ -154,7 +165,7 @@ int ExportCommand(const CliOptions& options, CliHost& host) {
 // Reads the account's bytes and the account in them (in date order), saying on standard error
 // why when it cannot; report says what could not be read. False after an error.
 bool ReadAccountAndReport(const CliOptions& options, CliHost& host, std::string& bytes,
-                          Account& account, AccountReadReport& report) {
+                          Account& account, AccountReadReport& report, bool printForm = false) {
     const std::string& path = options.files[0];
     host.setSubject(path);
     if (!CanOpen(path))
@@ -174,6 +185,25 @@ bool ReadAccountAndReport(const CliOptions& options, CliHost& host, std::string&
         return false;
     }
     CliPassword password(host, options.passwordFile);
+    if (printForm) {
+        // Which form the account is in, from its first line, whatever else can be read.
+        Output form;
+        form.write(CleanUtf8(path) + ": " + AccountFormName(bytes) + "\n");
+        if (Finish(form, "standard output") != ExitDone)
+            return false;
+    }
+    if (IsAgeFile(bytes)) {
+        AccountUnlock unlock{password.unlockPrompt(), nullptr};
+        std::string plain, why;
+        const DecryptResult opened = DecryptAccountBytes(bytes, &unlock, plain, why);
+        WipeText(bytes);
+        if (opened == DecryptResult::Failed)
+            PrintError(path, why);
+        if (opened != DecryptResult::Opened)
+            return false;
+        bytes = std::move(plain);
+        account.key = std::move(unlock.key);
+    }
     int read = 0;
     try {
         read = ParseAccountBytesChronologically(bytes, account.entries, account.startingBalance,
@@ -207,7 +237,7 @@ int CheckCommand(const CliOptions& options, CliHost& host) {
     std::string bytes;
     Account account;
     AccountReadReport report;
-    if (!ReadAccountAndReport(options, host, bytes, account, report))
+    if (!ReadAccountAndReport(options, host, bytes, account, report, true))
         return ExitError;
     PrintUnreadLines(path, bytes, report);
     Output out;
@@ -324,7 +354,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                              "(--split-links imports all the same)");
         return ExitError;
     }
-    SideFileRead side = ReadSideFile(path);
+    SideFileRead side = ReadSideFile(path, account.seal());
     if (side.newer)
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the list of lines imported before was written by a newer version of "
@@ -412,11 +442,13 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
         return ExitError;
     }
     FileAttributes absent; // the account is there: its own are kept
-    const AtomicSave save =
-        WriteFileAtomically(path,
-                            AccountFileBytes(account.entries, account.startingBalance,
-                                             account.password, account.hasPassword),
-                            absent);
+    // Written back in the form it was read in.
+    const AtomicSave save = WriteFileAtomically(
+        path,
+        account.key ? EncryptedAccountBytes(account.entries, account.startingBalance, *account.key)
+                    : AccountFileBytes(account.entries, account.startingBalance, account.password,
+                                       account.hasPassword),
+        absent);
     if (!save.written) {
         PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
                              "; nothing was imported");
@@ -428,7 +460,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                              std::to_string(save.uid) + ", group " + std::to_string(save.gid) +
                              " (it belonged to user " + std::to_string(save.wanted.uid) +
                              ", group " + std::to_string(save.wanted.gid) + ")");
-    if (!WriteSideFile(path, side.side))
+    if (!WriteSideFile(path, side.side, account.seal()))
         PrintError(path + std::string(kSideFileSuffix),
                    "warning: the account was saved, but the list of statement lines imported "
                    "into it could not be written; the next import may offer those lines again "

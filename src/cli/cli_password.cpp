@@ -88,6 +88,21 @@ bool CliPassword::matches(const std::string& typed, const std::string& stored) {
 }
 
 int CliPassword::confirm(const std::string& storedPassword) {
+    return ask([&](const std::string& given) { return matches(AsStored(given), storedPassword); });
+}
+
+int CliPassword::unlock(const PasswordCheck& check) {
+    return ask([&](const std::string& given) {
+        std::string passphrase = given;
+        while (!passphrase.empty() && (passphrase.back() == '\r' || passphrase.back() == '\n'))
+            passphrase.pop_back();
+        const bool opens = check(passphrase);
+        WipeText(passphrase);
+        return opens;
+    });
+}
+
+int CliPassword::ask(const std::function<bool(const std::string& given)>& accepts) {
     if (!m_passwordFile.empty()) {
         std::string bytes;
         if (ReadRegularFile(m_passwordFile, bytes, 64 * 1024) != FileReadResult::Read) {
@@ -95,8 +110,11 @@ int CliPassword::confirm(const std::string& storedPassword) {
             m_refused = true;
             return 0;
         }
-        const std::string firstLine = bytes.substr(0, bytes.find('\n'));
-        if (matches(AsStored(firstLine), storedPassword))
+        std::string firstLine = bytes.substr(0, bytes.find('\n'));
+        WipeText(bytes);
+        const bool ok = accepts(firstLine);
+        WipeText(firstLine);
+        if (ok)
             return 1;
         PrintError(m_host.subject(), "the password in " + FileNameToAnsi(m_passwordFile) +
                                          " is not this account's password");
@@ -113,7 +131,9 @@ int CliPassword::confirm(const std::string& storedPassword) {
         std::string typed;
         if (!ReadHidden("Password for " + CleanUtf8(m_host.subject()) + ": ", typed))
             break;
-        if (matches(AsStored(typed), storedPassword))
+        const bool ok = accepts(typed);
+        WipeText(typed);
+        if (ok)
             return 1;
         PrintError(m_host.subject(), "incorrect password");
     }

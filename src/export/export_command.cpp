@@ -27,9 +27,17 @@ bool IsAccountFileName(const std::string& path) {
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view kPlainExportNote =
+    "\n\nThe export is plain text, not protected by the account's password: anyone with the "
+    "file can read it.";
+
+} // namespace
+
 int ExportAccount(Host& host, const ExportRequest& request) {
     FileDialogRequest dialog;
-    dialog.title = "Export";
+    dialog.title = request.protectedAccount ? "Export (not encrypted)" : "Export";
     // The host writes each filter as "name (pattern)" and separates filters with ";;": the
     // three formats stand as three filters.
     dialog.filterName = "CSV for spreadsheets (*.csv);;QIF (*.qif);;Ledger journal";
@@ -97,7 +105,8 @@ int ExportAccount(Host& host, const ExportRequest& request) {
     }
     const std::int32_t n = request.entries.count();
     host.messageBox("Exported " + std::to_string(n) + (n == 1 ? " entry" : " entries") + " to " +
-                        shownTitle + ".",
+                        shownTitle + "." +
+                        (request.protectedAccount ? std::string(kPlainExportNote) : std::string()),
                     kCaption, MessageButtons::Ok, MessageIcon::Information);
     return 1;
 }

@@ -21,6 +21,9 @@ struct ExportRequest {
     // Told true when the long part (formatting and writing) starts, false when it is over, so
     // that a large account can show the busy pointer between the dialogs.
     std::function<void(bool)> working;
+    // The account has a password: the dialog and the closing message say that the export,
+    // which the user asked for, is plain text.
+    bool protectedAccount = false;
 };
 
 // File > Export...: asks for a file in the save dialog (CSV, QIF and ledger journal offered as

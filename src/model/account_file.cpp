@@ -1,6 +1,7 @@
 #include "model/account_file.h"
 
 #include "model/atomic_file.h"
+#include "model/encrypted_account.h"
 #include "model/scramble.h"
 #include "model/sort.h"
 #include "model/storable.h"
@@ -467,7 +468,7 @@ int parseChronologically(TextReader& in, DLL<Entry>& entries, Cents& startingBal
 // chronological: the reading ReadAccountChronologically makes, else ReadAccountFile's.
 int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt, bool chronological) {
+                    const PasswordPrompt& prompt, AccountUnlock* unlock, bool chronological) {
     FileBytes bytes;
     FileReadResult read;
     try {
@@ -491,10 +492,40 @@ int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
         host.messageBox("Error Reading File", "Error");
         return 0;
     }
+    if (bytes.view().empty()) {
+        host.messageBox("This file is empty: it holds no account.", "Error");
+        return 0;
+    }
+    // An encrypted account is read from its decrypted bytes, which are wiped afterwards.
+    std::string decrypted;
+    std::string_view view = bytes.view();
+    const bool encrypted = IsAgeFile(view);
+    struct Wipe {
+        std::string& text;
+        ~Wipe() { WipeText(text); }
+    } wipe{decrypted};
+    if (encrypted) {
+        std::string why;
+        try {
+            switch (DecryptAccountBytes(view, unlock, decrypted, why)) {
+            case DecryptResult::Opened:
+                break;
+            case DecryptResult::Cancelled:
+                return 0;
+            case DecryptResult::Failed:
+                host.messageBox(why, "Encrypted Account", MessageButtons::Ok, MessageIcon::Warning);
+                return 0;
+            }
+        } catch (const std::bad_alloc&) {
+            host.messageBox("There is not enough memory to open this account.", "Error");
+            return 0;
+        }
+        view = decrypted;
+    }
     AccountReadReport report;
     int result;
     try {
-        TextReader in = TextReader::Over(bytes.view(), 0, true);
+        TextReader in = TextReader::Over(view, 0, true);
         result = chronological ? parseChronologically(in, entries, startingBalance, password,
                                                       hasPassword, prompt, &report)
                                : parseAccount(in, entries, startingBalance, password, hasPassword,
@@ -505,7 +536,15 @@ int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
         return 0;
     }
     if (result == 0)
-        host.messageBox("Error Reading File", "Error");
+        host.messageBox(encrypted ? "The password is right, but what this encrypted file holds "
+                                    "is not a Corvane account."
+                                  : "Error Reading File",
+                        "Error");
+    if (result == 1 && encrypted) {
+        // What the file holds inside is always plain; the file itself is protected.
+        password.clear();
+        hasPassword = 1;
+    }
     if (result == 1)
         RemoveAbandonedSavesBeside(path); // what saves killed before left beside the account
     if (result == 1 && report.unreadLines > 0)
@@ -518,16 +557,16 @@ int readAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
 
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt) {
+                    const PasswordPrompt& prompt, AccountUnlock* unlock) {
     return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
-                           false);
+                           unlock, false);
 }
 
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt) {
+                               const PasswordPrompt& prompt, AccountUnlock* unlock) {
     return readAccountFile(host, path, entries, startingBalance, password, hasPassword, prompt,
-                           true);
+                           unlock, true);
 }
 
 int ParseAccountBytesChronologically(std::string_view bytes, DLL<Entry>& entries,

@@ -13,6 +13,7 @@
 namespace corvane {
 
 class Host;
+struct AccountUnlock;
 
 // Longest line the reader keeps; the rest of a longer line is skipped.
 inline constexpr std::size_t kAccountLineKeep = 149;
@@ -49,17 +50,19 @@ using PasswordPrompt = std::function<int(const std::string& storedPassword)>;
 // not be read or is not an account file (after "Error Reading File", or a plainer message for
 // a folder, a device or a huge file), or when the password was not confirmed (the password
 // text is then empty). When lines had to be left out, a warning says how many before the
-// account can be saved over them.
+// account can be saved over them. An encrypted file (first line age's) is asked for through
+// unlock, which then holds the key that opened it; hasPassword is 1 and the password empty.
+// Without unlock, or when it cannot be decrypted, it is refused with a message saying why.
 int ReadAccountFile(Host& host, const std::string& path, DLL<Entry>& entries,
                     Cents& startingBalance, std::string& password, int& hasPassword,
-                    const PasswordPrompt& prompt);
+                    const PasswordPrompt& prompt, AccountUnlock* unlock = nullptr);
 
 // ReadAccountFile, then the entries in chronological order (SortTheEntries): the entries are
 // appended in file order instead, and a file in that order already, as a save writes it,
 // needs no sort.
 int ReadAccountChronologically(Host& host, const std::string& path, DLL<Entry>& entries,
                                Cents& startingBalance, std::string& password, int& hasPassword,
-                               const PasswordPrompt& prompt);
+                               const PasswordPrompt& prompt, AccountUnlock* unlock = nullptr);
 
 // What reading left out: lines that could not be read (a damaged protected line, a last
 // line cut short, an amount that is not all digits, a password or balance line that is not

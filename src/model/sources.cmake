@@ -19,6 +19,10 @@ list(APPEND CORE_SOURCES
     model/account_lock.cpp
     model/scramble.h
     model/scramble.cpp
+    model/age_file.h
+    model/age_file.cpp
+    model/encrypted_account.h
+    model/encrypted_account.cpp
     model/account_file.h
     model/account_file.cpp
     model/storable.h

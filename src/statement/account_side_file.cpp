@@ -286,7 +286,7 @@ SideFileRead ParseSideFile(std::string_view bytes) {
     return read;
 }
 
-SideFileRead ReadSideFile(const std::string& accountPath) {
+SideFileRead ReadSideFile(const std::string& accountPath, const AccountSeal& seal) {
     SideFileRead read;
     const std::string path = SideFilePath(accountPath);
     if (path.empty())
@@ -333,7 +333,10 @@ SideFileRead ReadSideFile(const std::string& accountPath) {
         }
     }
     ::close(fd);
-    return ParseSideFile(bytes);
+    std::string opened;
+    if (!seal.open(bytes, opened, read.problem))
+        return read;
+    return ParseSideFile(opened);
 }
 
 std::string KeptAsidePath(const std::string& accountPath) {
@@ -347,7 +350,8 @@ std::string KeptAsidePath(const std::string& accountPath) {
     return std::string();
 }
 
-bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side) {
+bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side,
+                   const AccountSeal& seal) {
     const std::string path = SideFilePath(accountPath);
     if (path.empty())
         return false;
@@ -372,7 +376,7 @@ bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side) 
         account = FileAttributes{};
     if (exists && S_ISREG(existing.st_mode) && (existing.st_mode & 07777) != account.mode)
         (void)::chmod(path.c_str(), account.mode);
-    return WriteFileAtomically(path, SideFileBytes(side), account).written;
+    return WriteFileAtomically(path, seal.seal(SideFileBytes(side)), account).written;
 }
 
 } // namespace corvane

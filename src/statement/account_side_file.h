@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/encrypted_account.h"
 #include "statement/statement.h"
 
 #include <cstddef>
@@ -76,14 +77,17 @@ struct SideFileRead {
 SideFileRead ParseSideFile(std::string_view bytes);
 
 // The side file of the account at accountPath; a missing one is an empty side and no problem.
-SideFileRead ReadSideFile(const std::string& accountPath);
+// seal opens it as the account's protection wrote it (a plain one is read as well).
+SideFileRead ReadSideFile(const std::string& accountPath, const AccountSeal& seal = {});
 
 // After the account was written to accountPath: writes its side file beside it atomically,
 // with the account file's mode (and, as far as the user may, its owner and group). Nothing is
 // written for an empty side when no side file is there. A list written by a later version is
 // never replaced by this one's fewer lines: it is first renamed to the path KeptAsidePath
-// gives. False when it could not be written (or kept aside).
-bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side);
+// gives. False when it could not be written (or kept aside). seal protects it as the account
+// is: the balances it holds are never in the clear beside an account with a password.
+bool WriteSideFile(const std::string& accountPath, const AccountSideFile& side,
+                   const AccountSeal& seal = {});
 
 // Where a later version's list is kept when this version saves the account:
 // "NAME.cor.imports.newer" (with a number after it when that is taken).

@@ -175,7 +175,7 @@ TEST(PasswordDialog, RunPasswordPromptReturnsOneOnlyForTheRightPassword) {
     EXPECT_EQ(host.captions(), std::vector<std::string>{"Incorrect Password"});
 }
 
-TEST(FilePasswordDialog, WithoutAPasswordHasNoRadioButtons) {
+TEST(FilePasswordDialog, WithoutAPasswordOffersTheTwoFormsOnly) {
     App();
     ScriptedHost host;
     FilePasswordForm form(host, "", 0);
@@ -183,16 +183,28 @@ TEST(FilePasswordDialog, WithoutAPasswordHasNoRadioButtons) {
     dialog.show();
     EXPECT_EQ(dialog.objectName(), "FilePasswordDialog");
     EXPECT_EQ(dialog.windowTitle(), "File Password");
-    EXPECT_TRUE(dialog.findChildren<QRadioButton*>().isEmpty());
+    EXPECT_EQ(dialog.findChildren<QRadioButton*>().size(), 2);
+    QRadioButton* encrypted = Child<QRadioButton>(&dialog, "encrypted");
+    QRadioButton* scrambled = Child<QRadioButton>(&dialog, "scrambled");
+    EXPECT_EQ(encrypted->text(), "Encrypted (recommended)");
+    EXPECT_EQ(scrambled->text(), "Scrambled (older copies of the program can read it)");
+    EXPECT_TRUE(encrypted->isChecked());
+    // One sentence for each form, and the warning once, while encryption is chosen.
     EXPECT_EQ(Labels(&dialog),
-              (QStringList{"Please enter a password of no more than ten characters",
+              (QStringList{kEncryptedExplained, kScrambledExplained, kForgottenWarning,
+                           "Please enter a password (a long phrase is strongest)",
                            "Confirm password by entering it again"}));
+    EXPECT_TRUE(Child<QLabel>(&dialog, "warning")->isVisible());
     for (const char* name : {"password", "confirmation"}) {
         QLineEdit* edit = Child<QLineEdit>(&dialog, name);
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(edit->maxLength(), kPasswordEditLimit);
+        EXPECT_EQ(edit->maxLength(), kEncryptedPasswordMax + 1);
         EXPECT_TRUE(edit->text().isEmpty());
     }
+    Click(&dialog, "scrambled");
+    EXPECT_EQ(form.protection(), FilePasswordForm::Protection::Scrambled);
+    EXPECT_FALSE(Child<QLabel>(&dialog, "warning")->isVisible());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "password")->maxLength(), kPasswordEditLimit);
 }
 
 TEST(FilePasswordDialog, SettingAPasswordChecksBothEdits) {
@@ -216,6 +228,7 @@ TEST(FilePasswordDialog, SettingAPasswordChecksBothEdits) {
         FilePasswordForm form(host, "", 0);
         FilePasswordDialog dialog(nullptr, form);
         dialog.show();
+        Click(&dialog, "scrambled"); // the ten-character form
         Type(&dialog, "password", row.password);
         Type(&dialog, "confirmation", row.confirmation);
         Click(&dialog, "ok");
@@ -261,7 +274,9 @@ TEST(FilePasswordDialog, AlreadyProtectedOffersChangeAndRemove) {
     Type(&dialog, "confirmation", "other");
     Click(&dialog, "ok");
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(host.messages.empty());
+    // Said once: older versions and copies keep the password.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, kOldPasswordKept);
     EXPECT_EQ(form.resultFlag(), 0);
     EXPECT_EQ(form.resultPassword(), "");
 }

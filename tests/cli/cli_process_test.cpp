@@ -3,6 +3,7 @@
 #include "cli/cli_commands.h"
 #include "export/account_export.h"
 #include "model/account_file.h"
+#include "model/encrypted_account.h"
 #include "model/sort.h"
 #include "report/report_text.h"
 #include "support/test_data.h"
@@ -271,11 +272,41 @@ TEST_F(CliTest, AProtectedAccountTakesItsPasswordFromAFileOnly) {
     }
 }
 
+// An encrypted account reads with its password from a file, and check names its form; the
+// wrong password reads nothing, and an export says it is plain.
+TEST_F(CliTest, EncryptedAccountsReadWithTheirPassword) {
+    DLL<Entry> entries;
+    Cents balance = 0;
+    std::string password;
+    int flag = 0;
+    ASSERT_EQ(ParseAccountBytes(ReadBytes(plain), entries, balance, password, flag, nullptr), 1);
+    auto key = AgeKey::Derive("long phrase", 10);
+    ASSERT_TRUE(key);
+    const std::string sealed = dir.file("sealed.cor");
+    WriteBytes(sealed, EncryptedAccountBytes(entries, 0, *key));
+    const std::string pw = dir.file("pw"), bad = dir.file("bad");
+    WriteBytes(pw, "long phrase\n");
+    WriteBytes(bad, "long phrasE\n");
+    Result r = run({"check", sealed, "--password-file", pw});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, sealed + ": encrypted (age, password, work factor 10)\n" + sealed +
+                         ": 4 entries read, every line readable\n");
+    r = run({"balance", sealed, "--password-file", bad});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("is not this account's password"), std::string::npos);
+    r = run({"export", sealed, "--format", "csv", "--password-file", pw});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Date,Check"), std::string::npos);
+    EXPECT_NE(r.err.find("the export is plain text"), std::string::npos);
+}
+
 // check names every line the reader leaves out, with its number.
 TEST_F(CliTest, CheckNamesEveryUnreadableLine) {
     Result r = run({"check", plain});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, plain + ": 4 entries read, every line readable\n");
+    EXPECT_EQ(r.out, plain + ": plain (no password)\n" + plain +
+                         ": 4 entries read, every line readable\n");
     EXPECT_EQ(r.err, "");
 
     // A protected file with two damaged entry lines (lines 5 and 7 of 7).
@@ -293,7 +324,8 @@ TEST_F(CliTest, CheckNamesEveryUnreadableLine) {
     WriteBytes(pw, "Secret9");
     r = run({"check", damaged, "--password-file", pw});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, damaged + ": 2 entries read, 2 lines cannot be read\n");
+    EXPECT_EQ(r.out, damaged + ": scrambled (password protected, not encrypted)\n" + damaged +
+                         ": 2 entries read, 2 lines cannot be read\n");
     EXPECT_EQ(r.err,
               "corvane-cli: " + damaged + ":5: this entry line is damaged and is left out\n" +
                   "corvane-cli: " + damaged + ":7: this entry line is damaged and is left out\n");

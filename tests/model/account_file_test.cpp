@@ -217,7 +217,9 @@ TEST(AccountFile, DamagedInputNeverCrashes) {
         EXPECT_EQ(a.entries.count(), r.entries);
         if (r.result == 0) {
             ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].text, "Error Reading File");
+            EXPECT_EQ(host.messages[0].text, r.bytes.empty()
+                                                 ? "This file is empty: it holds no account."
+                                                 : "Error Reading File");
             EXPECT_EQ(host.messages[0].caption, "Error");
         }
         for (const Entry& e : ToVector(a.entries)) {

@@ -52,24 +52,35 @@ TEST(PasswordPrompt, MessagesAndCancelAndHelp) {
 }
 
 TEST(FilePassword, SettingChecksBothFields) {
+    using P = FilePasswordForm::Protection;
     struct Row {
-        const char* password;
-        const char* confirmation;
+        std::string password;
+        std::string confirmation;
+        P protection;
         bool closes;
         const char* text;
         const char* caption;
     };
+    const std::string phrase(128, 'p');
     const Row rows[] = {
-        {"", "", false, "Please type the password in both the password and confirmation fields ",
+        {"", "", P::Encrypted, false,
+         "Please type the password in both the password and confirmation fields ",
          "Insufficient Information"},
-        {"abc", "", false, "Please type the password in both the password and confirmation fields ",
+        {"abc", "", P::Scrambled, false,
+         "Please type the password in both the password and confirmation fields ",
          "Insufficient Information"},
-        {"abcdefghijk", "abcdefghijk", false, "The maximum size for a password is ten characters ",
-         "Smaller Password Please"},
-        {"abc", "abd", false, "The two passwords don't match, please retype them", "Error"},
-        {"abc", "ABC", false, "The two passwords don't match, please retype them", "Error"},
-        {"abcdefghij", "abcdefghij", true, nullptr, nullptr},
-        {"a", "a", true, nullptr, nullptr},
+        {"abcdefghijk", "abcdefghijk", P::Scrambled, false,
+         "The maximum size for a password is ten characters ", "Smaller Password Please"},
+        {"abcdefghijk", "abcdefghijk", P::Encrypted, true, nullptr, nullptr},
+        {phrase, phrase, P::Encrypted, true, nullptr, nullptr},
+        {phrase + "q", phrase + "q", P::Encrypted, false,
+         "The maximum size for a password is 128 characters ", "Smaller Password Please"},
+        {"abc", "abd", P::Encrypted, false, "The two passwords don't match, please retype them",
+         "Error"},
+        {"abc", "ABC", P::Scrambled, false, "The two passwords don't match, please retype them",
+         "Error"},
+        {"abcdefghij", "abcdefghij", P::Scrambled, true, nullptr, nullptr},
+        {"a", "a", P::Scrambled, true, nullptr, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.password);
@@ -77,12 +88,16 @@ TEST(FilePassword, SettingChecksBothFields) {
         FilePasswordForm form(host, "", 0);
         EXPECT_FALSE(form.alreadyProtected());
         EXPECT_TRUE(form.password.empty());
+        // A new password is encrypted unless the user picks the older form.
+        EXPECT_EQ(form.protection(), P::Encrypted);
+        form.chooseProtection(r.protection);
         form.password = r.password;
         form.confirmation = r.confirmation;
         EXPECT_EQ(form.ok(), r.closes);
         if (r.closes) {
             EXPECT_TRUE(host.messages.empty());
             EXPECT_EQ(form.resultFlag(), 1);
+            EXPECT_EQ(form.resultEncrypted(), r.protection == P::Encrypted);
             EXPECT_EQ(form.resultPassword(), r.password);
         } else {
             ASSERT_EQ(host.messages.size(), 1u);
@@ -105,6 +120,48 @@ TEST(FilePassword, AlreadyProtectedShowsThePasswordAndCanRemoveIt) {
     EXPECT_TRUE(form.ok());
     EXPECT_EQ(form.resultFlag(), 0);
     EXPECT_EQ(form.resultPassword(), "");
+    // Removing says that older versions and copies keep the password.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, kOldPasswordKept);
+}
+
+TEST(FilePassword, SayingOnceThatOldCopiesKeepTheOldPassword) {
+    using P = FilePasswordForm::Protection;
+    struct Row {
+        const char* name;
+        const char* current;
+        bool encrypted;
+        P choose;
+        const char* typed;
+        bool told;
+    };
+    const Row rows[] = {
+        {"same scrambled password kept", "old", false, P::Scrambled, "old", false},
+        {"scrambled password changed", "old", false, P::Scrambled, "new", true},
+        {"same password, now encrypted", "old", false, P::Encrypted, "old", true},
+        {"encrypted account given a password", "", true, P::Encrypted, "new", true},
+        {"encrypted account scrambled", "", true, P::Scrambled, "new", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptedHost host;
+        FilePasswordForm form(host, r.current, 1, r.encrypted);
+        // An encrypted account starts encrypted, and its password is not known to show.
+        EXPECT_EQ(form.protection(), r.encrypted ? P::Encrypted : P::Scrambled);
+        EXPECT_EQ(form.password, r.current);
+        form.chooseProtection(r.choose);
+        form.password = form.confirmation = r.typed;
+        EXPECT_TRUE(form.ok());
+        EXPECT_EQ(form.resultEncrypted(), r.choose == P::Encrypted);
+        EXPECT_EQ(host.messages.size(), r.told ? 1u : 0u);
+    }
+    // Cancel keeps the form the account was in.
+    ScriptedHost host;
+    FilePasswordForm cancel(host, "", 1, true);
+    cancel.chooseProtection(P::Scrambled);
+    EXPECT_TRUE(cancel.cancel());
+    EXPECT_TRUE(cancel.resultEncrypted());
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(FilePassword, ChangingAndCancelling) {
