@@ -88,10 +88,14 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
         RegisterTable table;
         EXPECT_TRUE(table.update(canvas, entries, mode, start));
         ExpectTableIsRight(canvas, table, entries, mode, start);
+        bool pending = false; // changes the table has not been brought up to date with
         for (int step = 0; step < 24; ++step) {
             const std::int32_t count = entries.count();
             const std::int32_t p = count ? 1 + static_cast<std::int32_t>(rng() % count) : 0;
             Entry e = p ? entries.Get(p) : Entry{};
+            const std::uint64_t changesBefore = entries.changes();
+            const int modeBefore = mode;
+            const Cents startBefore = start;
             switch (rng() % 10) {
             case 0:
                 entries.Insert(p, test::RandomRegisterEntry(rng));
@@ -128,12 +132,16 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
                 if (p)
                     entries.Replace(p, e);
                 break;
-            default: // nothing at all: no pass needed
-                EXPECT_FALSE(table.update(canvas, entries, mode, start));
+            default: // nothing at all since the last look: nothing to do
+                EXPECT_EQ(table.update(canvas, entries, mode, start), pending);
+                pending = false;
                 continue;
             }
+            pending = pending || entries.changes() != changesBefore || mode != modeBefore ||
+                      start != startBefore;
             if (rng() % 3 == 0)
                 continue; // more changes before the next look
+            pending = false;
             table.update(canvas, entries, mode, start);
             ExpectTableIsRight(canvas, table, entries, mode, start);
         }
