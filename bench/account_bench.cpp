@@ -151,8 +151,7 @@ BENCHMARK(BM_WriteAccountFile)->Apply(Sizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    reporter.cpuTime = true; // steadier than wall time on a shared machine
+    bench::RatioReporter reporter(true); // CPU time
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of CPU time from this run:\n");
     for (std::int64_t n : {1'000, 10'000, 100'000, 1'000'000}) {

@@ -362,14 +362,13 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     Register();
-    bench::RatioReporter reporter;
-    reporter.cpuTime = true;
+    bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Costs cost;
     for (const Operation& op : Operations())
         for (std::int64_t n : kSizes)
             if (reporter.at(op.name, n) > 0)
-                cost[op.name][n] = reporter.at(op.name, n) / 1e6;
+                cost[op.name][n] = reporter.at(op.name, n);
     PrintReport(cost, "CPU time (ms)");
     benchmark::Shutdown();
     return 0;

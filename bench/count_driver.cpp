@@ -8,6 +8,9 @@
 // does on opening besides the drawing library's work: read and sort with the widths and status
 // added up on the way, the widths applied, and the first screen of rows laid out (on a canvas
 // that only counts). Setting up happens outside Measured.
+//   count_driver open-file ACCOUNT.cor
+// opens an existing account the same way and nothing else, so that the whole process can be
+// timed beside register_baseline on the same file (/usr/bin/time -v, hyperfine).
 #include "account/account_state.h"
 #include "account/register_layout.h"
 #include "account/register_table.h"
@@ -122,10 +125,15 @@ int ModeNamed(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: count_driver bare|read+sort|open|sort-MODE ENTRIES\n");
+        std::fprintf(stderr, "usage: count_driver bare|read+sort|open|sort-MODE ENTRIES\n"
+                             "       count_driver open-file ACCOUNT.cor\n");
         return 2;
     }
     const std::string operation = argv[1];
+    if (operation == "open-file") {
+        std::printf("%zu\n", MeasuredOpen(argv[2], *std::make_unique<AccountState>()));
+        return 0;
+    }
     const auto n = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     DLL<Entry> entries;
     bench::MakeSyntheticAccount(entries, n);

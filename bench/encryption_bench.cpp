@@ -129,15 +129,14 @@ BENCHMARK(BM_SaveEncrypted)->Apply(Sizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    reporter.cpuTime = true; // steadier than wall time on a shared machine
+    bench::RatioReporter reporter(true); // CPU time: steadier than wall time on a shared machine
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto derive = reporter.times["BM_DeriveKey/iterations:5"];
-    std::printf("\nRatios of CPU time from this run (derivation: %.0f ms):\n", derive / 1e6);
+    const double derive = reporter.ms("BM_DeriveKey/iterations:5");
+    std::printf("\nRatios of CPU time from this run (derivation: %.0f ms):\n", derive);
     for (std::int64_t n : {100'000, 1'000'000}) {
         const std::string suffix = "/iterations:5";
         auto at = [&](const char* name) {
-            return reporter.times[std::string(name) + "/" + std::to_string(n) + suffix];
+            return reporter.ms(std::string(name) + "/" + std::to_string(n) + suffix);
         };
         const std::string entries = std::to_string(n) + " entries";
         bench::PrintRatio(("open encrypted / open plain, " + entries).c_str(),

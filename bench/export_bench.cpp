@@ -63,19 +63,6 @@ void BM_Export(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Keeps the least time of the repetitions of each run: what the machine can do when nothing
-// else gets in the way.
-class LeastTimeReporter : public bench::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        const std::map<std::string, double> before = times;
-        bench::RatioReporter::ReportRuns(runs);
-        for (auto& [name, time] : times)
-            if (auto old = before.find(name); old != before.end())
-                time = std::min(time, old->second);
-    }
-};
-
 constexpr std::int64_t kSizes[] = {100'000, 1'000'000};
 constexpr int kOrders[] = {SortChronological, SortByComments};
 
@@ -104,8 +91,7 @@ int main(int argc, char** argv) {
     bool cpu = false;
     for (int i = 1; i < argc; ++i)
         cpu = cpu || std::string(argv[i]) == "--cpu";
-    LeastTimeReporter reporter;
-    reporter.cpuTime = cpu;
+    bench::RatioReporter reporter(cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nExport time / save time of the same entries in the same order, %s, from this "
                 "run (at most 1.5):\n",
@@ -116,14 +102,12 @@ int main(int argc, char** argv) {
             for (int order : kOrders) {
                 const std::string run = "BM_Export/" + std::to_string(n) + "/" +
                                         std::to_string(format) + "/" + std::to_string(order);
-                const auto found = reporter.times.find(run);
                 const std::string label =
                     std::string(names[format]) + ", " + std::to_string(n) + " entries, " +
                     (order == SortChronological ? "chronological" : "sorted by comments");
-                const auto save = reporter.times.find("BM_SaveAccount/" + std::to_string(n) + "/" +
-                                                      std::to_string(order));
-                if (found != reporter.times.end() && save != reporter.times.end())
-                    bench::PrintRatio(label.c_str(), found->second, save->second);
+                bench::PrintRatio(label.c_str(), reporter.ms(run),
+                                  reporter.ms("BM_SaveAccount/" + std::to_string(n) + "/" +
+                                              std::to_string(order)));
             }
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());

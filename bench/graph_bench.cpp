@@ -3,6 +3,7 @@
 // run, so the ratios hold on a busy machine. With --instructions, the same cases counted in
 // instructions under callgrind: growth without the cache effects (the bare walk itself grows
 // more than tenfold in time at 1M, from cache misses).
+#include "bench_reporting.h"
 #include "graph/graph_dialog.h"
 #include "graph/graph_drawing.h"
 #include "model/sort.h"
@@ -254,29 +255,6 @@ BENCHMARK(BM_PayeePie)->Apply(Sizes);
 
 // Keeps the CPU and wall times of each run by name/n, so that ratios can be printed at the
 // end: the machine is shared, and CPU time varies less than wall time.
-class CpuReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-            m_cpu[key] = run.GetAdjustedCPUTime();
-            m_wall[key] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // The time of name/n in ms, or 0 when it did not run.
-    double at(const std::string& name, std::int64_t n, bool cpu) const {
-        const auto& times = cpu ? m_cpu : m_wall;
-        auto it = times.find(name + "/" + std::to_string(n));
-        return it == times.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_cpu, m_wall;
-};
-
 // The graph area's size in the dialog as it opens.
 QSize GraphAreaSize() {
     DLL<Entry> none;
@@ -321,7 +299,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     benchmark::Initialize(&argc, argv);
-    CpuReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* const names[] = {"BM_BareWalk",     "BM_BalanceSeries",     "BM_BalanceOrderings",
                                  "BM_BalanceGraph", "BM_BalanceGraphFresh", "BM_PayeePie"};

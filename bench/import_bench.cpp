@@ -253,13 +253,9 @@ BENCHMARK(BM_ReimportAfterImport)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TheFixture(); // made before anything is timed
-    bench::RatioReporter reporter;
-    reporter.cpuTime = true;
+    bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ms = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second / 1e6;
-    };
+    auto ms = [&](const char* name) { return reporter.ms(name); };
     const double read = ms("BM_ReadStatementFile"), preview = ms("BM_FileToPreview"),
                  known = ms("BM_FileToPreviewAllKnown"), again = ms("BM_ReimportAfterImport");
     std::printf("\n%d statement lines against %d entries (CPU time)\n", kLines, kEntries);

@@ -1,9 +1,9 @@
 // Printing whole registers on a canvas that draws nothing, beside a bare walk over the same
 // entries, so that the ratios show what laying out and drawing the pages costs per entry.
 #include "account/print_driver.h"
+#include "bench_reporting.h"
 #include "counting_canvas.h"
 #include "model/sort.h"
-#include "ratio_reporter.h"
 #include "silent_host.h"
 #include "synthetic_account.h"
 

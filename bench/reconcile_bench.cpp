@@ -124,17 +124,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    reporter.cpuTime = true; // steadier than wall time on a shared machine
+    bench::RatioReporter reporter(true); // CPU time
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nFrom this run, CPU time (one walk over the entries = 1):\n");
     for (std::int64_t n : {10'000, 100'000}) {
         const double walk = reporter.at("BM_BareWalk", n);
-        std::printf("%lld entries: walk %.2f ms\n", static_cast<long long>(n), walk / 1e6);
+        std::printf("%lld entries: walk %.2f ms\n", static_cast<long long>(n), walk);
         for (const char* name : {"BM_OpenForm", "BM_TickForm", "BM_OpenWindow", "BM_TickWindow"}) {
             const double t = reporter.at(name, n);
             if (t > 0 && walk > 0)
-                std::printf("  %-16s %10.3f ms  %8.3f walks\n", name, t / 1e6, t / walk);
+                std::printf("  %-16s %10.3f ms  %8.3f walks\n", name, t, t / walk);
         }
     }
     benchmark::Shutdown();

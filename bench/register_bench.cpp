@@ -1,9 +1,9 @@
 // Painting the register and measuring its columns, each beside a bare loop over the same
 // entries (the walk every paint needs for the balances), so the ratios hold on a busy machine.
 #include "account/register_layout.h"
+#include "bench_reporting.h"
 #include "model/sort.h"
 #include "platform/qt_canvas.h"
-#include "ratio_reporter.h"
 #include "synthetic_account.h"
 
 #include <QGuiApplication>

@@ -6,11 +6,11 @@
 // newest year (by month: every entry is walked, a year's are counted); BM_ReportAll puts every
 // entry of the account in the report (by year, from the first entry's year to the last).
 // Both build the table the dialog shows.
+#include "bench_reporting.h"
 #include "model/account_file.h"
 #include "model/atomic_file.h"
 #include "model/sort.h"
 #include "model/text_stream.h"
-#include "ratio_reporter.h"
 #include "report/report_text.h"
 #include "synthetic_account.h"
 

@@ -6,6 +6,8 @@
 #include "account/editing.h"
 #include "account/register_layout.h"
 #include "account/register_table.h"
+#include "account/scrolling.h"
+#include "bench_reporting.h"
 #include "model/account_file.h"
 #include "model/sort.h"
 #include "platform/host.h"
@@ -72,7 +74,7 @@ struct Screen {
     void refreshAndPaint(AccountState& state, bool paint = true) {
         table.update(canvas, state.entries, state.sortMode, state.startingBalance);
         ApplyWidths(canvas, widths, 8, table.summary());
-        benchmark::DoNotOptimize(ExcessOf(widths, 900, display));
+        benchmark::DoNotOptimize(ExcessOf(widths, 900, state.sortMode, display));
         benchmark::DoNotOptimize(StatusTexts(state.sortMode, table.summary()));
         if (!paint)
             return;
@@ -221,6 +223,20 @@ void BM_ToggleOneEntry(benchmark::State& st) {
     }
 }
 
+// A click that selects one of the last rows (and the next one's click takes it back), then the
+// refresh and the paint that follow it.
+void BM_SelectOneEntry(benchmark::State& st) {
+    AccountState& state = Account(st.range(0));
+    Screen screen;
+    ShowEnd(state, screen);
+    for (auto _ : st) {
+        ToggleSelected(state, state.entries.count() - 2);
+        screen.refreshAndPaint(state);
+    }
+    if (state.selection.count() > 0)
+        ToggleSelected(state, state.entries.count() - 2);
+}
+
 // A repaint of the last rows with nothing changed (scrolling, another window uncovering it).
 void BM_PaintAtEnd(benchmark::State& st) {
     AccountState& state = Account(st.range(0));
@@ -249,27 +265,8 @@ BENCHMARK(BM_SortAlone)->Apply(SortSizes);
 BENCHMARK(BM_Resort)->Apply(SortSizes);
 BENCHMARK(BM_ToggleOneEntry)->Apply(Sizes);
 BENCHMARK(BM_AddOneEntry)->Apply(Sizes);
+BENCHMARK(BM_SelectOneEntry)->Apply(Sizes);
 BENCHMARK(BM_PaintAtEnd)->Apply(Sizes);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // ms of CPU per iteration; with repetitions the least, which a busy machine disturbs least.
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            auto [at, added] = cpu.try_emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
-            if (!added)
-                at->second = std::min(at->second, run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name) const {
-        auto it = cpu.find(name);
-        return it == cpu.end() ? 0 : it->second;
-    }
-};
 
 void Ratio(const std::string& label, double a, double b) {
     if (a > 0 && b > 0)
@@ -282,36 +279,42 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter r;
+    bench::RatioReporter r(true); // CPU time
     benchmark::RunSpecifiedBenchmarks(&r);
     std::printf("\nRatios of CPU time from this run:\n");
     const std::int64_t sizes[] = {10'000, 100'000, 1'000'000};
     for (std::int64_t n : sizes) {
         const std::string k = "/" + std::to_string(n);
-        Ratio("open / read+sort" + k, r.at("BM_Open" + k), r.at("BM_ReadAndSort" + k));
+        Ratio("open / read+sort" + k, r.ms("BM_Open" + k), r.ms("BM_ReadAndSort" + k));
         for (int mode : {SortChronological, SortByComments, SortHighToLow}) {
             const int from = mode == SortChronological ? SortByComments : SortChronological;
             const std::string a = k + "/" + std::to_string(mode) + "/" + std::to_string(from);
             Ratio("re-sort with refresh / sort alone, mode " + std::to_string(mode) + k,
-                  r.at("BM_Resort" + a), r.at("BM_SortAlone" + a));
+                  r.ms("BM_Resort" + a), r.ms("BM_SortAlone" + a));
         }
-        Ratio("sort by comments / chronological sort" + k, r.at("BM_SortAlone" + k + "/75/72"),
-              r.at("BM_SortAlone" + k + "/72/75"));
-        Ratio("add one entry with refresh / chronological sort" + k, r.at("BM_AddOneEntry" + k),
-              r.at("BM_SortAlone" + k + "/72/75"));
+        Ratio("sort by comments / chronological sort" + k, r.ms("BM_SortAlone" + k + "/75/72"),
+              r.ms("BM_SortAlone" + k + "/72/75"));
+        Ratio("toggle one entry with refresh / read+sort" + k, r.ms("BM_ToggleOneEntry" + k),
+              r.ms("BM_ReadAndSort" + k));
+        Ratio("add one entry with refresh / read+sort" + k, r.ms("BM_AddOneEntry" + k),
+              r.ms("BM_ReadAndSort" + k));
+        Ratio("select one entry with refresh / paint of the last rows" + k,
+              r.ms("BM_SelectOneEntry" + k), r.ms("BM_PaintAtEnd" + k));
+        Ratio("add one entry with refresh / chronological sort" + k, r.ms("BM_AddOneEntry" + k),
+              r.ms("BM_SortAlone" + k + "/72/75"));
         Ratio("toggle one entry with refresh / chronological sort" + k,
-              r.at("BM_ToggleOneEntry" + k), r.at("BM_SortAlone" + k + "/72/75"));
-        Ratio("paint of the last rows / chronological sort" + k, r.at("BM_PaintAtEnd" + k),
-              r.at("BM_SortAlone" + k + "/72/75"));
+              r.ms("BM_ToggleOneEntry" + k), r.ms("BM_SortAlone" + k + "/72/75"));
+        Ratio("paint of the last rows / chronological sort" + k, r.ms("BM_PaintAtEnd" + k),
+              r.ms("BM_SortAlone" + k + "/72/75"));
     }
     for (const char* name :
          {"BM_ReadAndSort", "BM_Open", "BM_ToggleOneEntry", "BM_AddOneEntry", "BM_PaintAtEnd"}) {
-        auto t = [&](std::int64_t n) { return r.at(std::string(name) + "/" + std::to_string(n)); };
+        auto t = [&](std::int64_t n) { return r.ms(std::string(name) + "/" + std::to_string(n)); };
         Ratio(std::string(name) + " 100k/10k", t(100'000), t(10'000));
         Ratio(std::string(name) + " 1M/100k", t(1'000'000), t(100'000));
     }
     auto sortAt = [&](std::int64_t n) {
-        return r.at("BM_SortAlone/" + std::to_string(n) + "/72/75");
+        return r.ms("BM_SortAlone/" + std::to_string(n) + "/72/75");
     };
     Ratio("BM_SortAlone chronological 100k/10k", sortAt(100'000), sortAt(10'000));
     Ratio("BM_SortAlone chronological 1M/100k", sortAt(1'000'000), sortAt(100'000));

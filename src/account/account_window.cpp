@@ -299,7 +299,7 @@ RegisterSummary AccountWindow::refreshLayout(bool withStatus, bool contents) {
     m_table.update(canvas, m_state.entries, m_state.sortMode, m_state.startingBalance);
     const RegisterSummary& summary = m_table.summary();
     ApplyWidths(canvas, program.registerWidths, m_charWidth, summary);
-    m_excessWidth = ExcessOf(program.registerWidths, m_view->width(),
+    m_excessWidth = ExcessOf(program.registerWidths, m_view->width(), m_state.sortMode,
                              MakeDisplayChoice(program.settings.chronologicalDisplay));
     m_measuredWidths = program.registerWidths;
     setBars();

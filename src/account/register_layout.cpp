@@ -12,16 +12,6 @@
 
 namespace corvane {
 
-DisplayChoice MakeDisplayChoice(const std::optional<ChronologicalDisplay>& setting) {
-    DisplayChoice d;
-    if (setting) {
-        d.clearedAndUncleared = *setting == ChronologicalDisplay::ClearedAndUnclearedBalances;
-        d.clearedAndComments = *setting == ChronologicalDisplay::ClearedBalancesAndComments;
-        d.unclearedAndComments = *setting == ChronologicalDisplay::UnclearedBalancesAndComments;
-    }
-    return d;
-}
-
 Colour HeadingBandColour(HeadingColour colour) {
     switch (colour) {
     case HeadingColour::Blue:
@@ -33,31 +23,6 @@ Colour HeadingBandColour(HeadingColour colour) {
     default:
         return {0, 0, 0};
     }
-}
-
-std::vector<RegisterColumn> ShownColumns(int sortMode, const DisplayChoice& display) {
-    std::vector<RegisterColumn> columns = {ColDescription, ColDebit, ColCredit, ColDate};
-    const bool chronological = sortMode == SortChronological;
-    if (chronological) {
-        if (display.clearedAndUncleared || display.unclearedAndComments)
-            columns.push_back(ColBalance);
-        if (display.clearedAndUncleared || display.clearedAndComments)
-            columns.push_back(ColClearedBalance);
-        if (display.clearedAndComments || display.unclearedAndComments)
-            columns.push_back(ColComments);
-    } else {
-        if (sortMode == SortByComments)
-            columns.push_back(ColTotals);
-        columns.push_back(ColComments);
-    }
-    return columns;
-}
-
-const char* ColumnHeading(RegisterColumn column) {
-    static const char* const headings[kRegisterColumns] = {
-        "Description", "Debit",           "Credit",   "Date",
-        "Balance",     "Cleared Balance", "Comments", "Totals"};
-    return headings[column];
 }
 
 std::string CommentCell(const Entry& e) {
@@ -72,21 +37,10 @@ std::string CreditCell(const Entry& e) {
     return IsCreditType(e.type) ? FormatMoney(e.amount.view()) : std::string();
 }
 
-int ExcessOf(const ColumnWidths& widths, int clientWidth, const DisplayChoice& display) {
-    int excess = widths[ColDescription] + widths[ColDebit] + widths[ColCredit] + widths[ColDate];
-    if (display.clearedAndComments)
-        excess += widths[ColClearedBalance] + widths[ColComments];
-    else if (display.unclearedAndComments)
-        excess += widths[ColComments] + widths[ColBalance];
-    else
-        excess += widths[ColClearedBalance] + widths[ColBalance];
-    return excess - clientWidth;
-}
-
 int ExcessWidth(Canvas& canvas, int charWidth, int clientWidth, ColumnWidths& widths, int sortMode,
                 Cents startingBalance, const DLL<Entry>& entries, const DisplayChoice& display) {
     MeasureWidths(canvas, widths, sortMode, charWidth, startingBalance, entries);
-    return ExcessOf(widths, clientWidth, display);
+    return ExcessOf(widths, clientWidth, sortMode, display);
 }
 
 namespace {
@@ -97,11 +51,6 @@ std::vector<int> Boundaries(const RegisterGeometry& g, const std::vector<Registe
     for (RegisterColumn c : shown)
         edges.push_back(edges.back() + g.widths[c]);
     return edges;
-}
-
-int IndexOf(const std::vector<RegisterColumn>& shown, RegisterColumn c) {
-    auto it = std::find(shown.begin(), shown.end(), c);
-    return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
 }
 
 } // namespace
@@ -130,17 +79,10 @@ void DrawHeadings(Canvas& canvas, const RegisterGeometry& g, const HeadingStyle&
 
     canvas.setBackgroundMode(BackgroundMode::Opaque);
     canvas.setTextColour(kBlack);
-    std::vector<RegisterColumn> dividers = {ColDescription, ColDebit, ColCredit, ColDate};
-    if (g.sortMode == SortChronological) {
-        if (IndexOf(shown, ColBalance) >= 0)
-            dividers.push_back(ColBalance);
-        else if (IndexOf(shown, ColClearedBalance) >= 0)
-            dividers.push_back(ColClearedBalance);
-    } else if (g.sortMode == SortByComments) {
-        dividers.push_back(ColTotals);
-    }
-    for (RegisterColumn c : dividers) {
-        int x = edges[static_cast<std::size_t>(IndexOf(shown, c)) + 1];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!DividerAfter(shown, i))
+            continue;
+        const int x = edges[i + 1];
         canvas.line(x, top, x, g.height, Pen{kBlack, 1, LineStyle::Solid});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/register_columns.h"
 #include "account/register_table.h"
 #include "model/dll.h"
 #include "model/entry.h"
@@ -15,29 +16,14 @@
 
 namespace corvane {
 
-enum class ChronologicalDisplay : std::int32_t;
 enum class HeadingColour : std::int32_t;
 
-// The three choices of the Main Window settings as flags; all false when the setting is unset.
-struct DisplayChoice {
-    bool clearedAndUncleared = false;
-    bool clearedAndComments = false;
-    bool unclearedAndComments = false;
-};
-DisplayChoice MakeDisplayChoice(const std::optional<ChronologicalDisplay>& setting);
 Colour HeadingBandColour(HeadingColour colour);
-
-// Which columns the register shows, left to right.
-std::vector<RegisterColumn> ShownColumns(int sortMode, const DisplayChoice& display);
-const char* ColumnHeading(RegisterColumn column);
 
 // Cell texts.
 std::string CommentCell(const Entry& e); // "Cleared " or "Uncleared " and the comment
 std::string DebitCell(const Entry& e);
 std::string CreditCell(const Entry& e);
-
-// How much wider the shown columns are than the client area (may be negative).
-int ExcessOf(const ColumnWidths& widths, int clientWidth, const DisplayChoice& display);
 
 // Measures every cell of every entry and returns how much wider the register is than the
 // client area.

@@ -1,10 +1,11 @@
 #include "account/register_table.h"
 
-#include "account/register_layout.h"
+#include "account/register_columns.h"
 #include "model/sort.h"
 #include "platform/ansi_text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace corvane {
 
@@ -70,22 +71,6 @@ int CellAdvances::money(Cents value) const {
     return w;
 }
 
-void CellAdvances::measure(const Entry& e, ColumnWidths& w) const {
-    auto widen = [&w](RegisterColumn c, int width) { w[c] = std::max(w[c], width); };
-    const std::size_t typeIndex =
-        e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
-    // RegisterText: a check's text has its number inside "Check (" and ") ".
-    widen(ColDescription, m_typeWidth[typeIndex] + (e.type == Check ? width(e.checkNumber) : 0));
-    if (IsDebitType(e.type) || IsCreditType(e.type))
-        widen(IsDebitType(e.type) ? ColDebit : ColCredit,
-              moneyText(e.amount.view(), ParseLong(e.amount.view())));
-    // ShortDate: m/d/yy, the year's third and fourth characters.
-    const std::string_view year = e.year.view();
-    widen(ColDate, width(e.month) + width(e.day) + 2 * of('/') +
-                       (year.size() > 2 ? width(year.substr(2, 2)) : 0));
-    widen(ColComments, (e.cleared ? m_cleared : m_uncleared) + width(e.comment));
-}
-
 namespace {
 
 // The widest money text among the values a column shows. With digits of one width a text is
@@ -125,6 +110,28 @@ private:
 
 } // namespace
 
+void WidthCounts::add(int width) {
+    const auto w = static_cast<std::size_t>(std::max(0, width));
+    if (w >= m_count.size())
+        m_count.resize(w + 1, 0);
+    ++m_count[w];
+    m_widest = std::max(m_widest, static_cast<int>(w));
+}
+
+void WidthCounts::remove(int width) {
+    const auto w = static_cast<std::size_t>(std::max(0, width));
+    if (w >= m_count.size() || m_count[w] == 0)
+        return;
+    --m_count[w];
+    while (m_widest > 0 && m_count[static_cast<std::size_t>(m_widest)] == 0)
+        --m_widest;
+}
+
+void WidthCounts::clear() {
+    m_count.clear();
+    m_widest = 0;
+}
+
 bool RegisterTable::stale(const DLL<Entry>& entries, int sortMode, Cents startingBalance) const {
     return m_list != &entries || m_listChanges != entries.changes() || m_sortMode != sortMode ||
            m_start != startingBalance;
@@ -133,37 +140,126 @@ bool RegisterTable::stale(const DLL<Entry>& entries, int sortMode, Cents startin
 bool RegisterTable::update(Canvas& canvas, const DLL<Entry>& entries, int sortMode,
                            Cents startingBalance) {
     const CellAdvances adv(canvas);
-    if (!stale(entries, sortMode, startingBalance) && adv.advances() == m_advances)
+    const bool sameFont = adv.advances() == m_advances;
+    if (!stale(entries, sortMode, startingBalance) && sameFont)
         return false;
-    m_list = &entries;
+    const bool sameView =
+        m_list == &entries && m_sortMode == sortMode && m_start == startingBalance && sameFont;
+    if (!sameView || !entries.editsSince(m_listChanges, m_edits) || !follow(adv, entries)) {
+        m_list = &entries;
+        m_sortMode = sortMode;
+        m_start = startingBalance;
+        m_advances = adv.advances();
+        for (WidthCounts& counts : m_cells)
+            counts.clear();
+        pass(adv, entries, true);
+    }
     m_listChanges = entries.changes();
-    m_sortMode = sortMode;
-    m_start = startingBalance;
-    m_advances = adv.advances();
+    return true;
+}
 
+void RegisterTable::countCells(const CellAdvances& adv, const Entry& e, int step) {
+    adv.measure(e, [this, step](RegisterColumn c, int width) {
+        if (step > 0)
+            m_cells[c].add(width);
+        else
+            m_cells[c].remove(width);
+    });
+}
+
+bool RegisterTable::follow(const CellAdvances& adv, const DLL<Entry>& entries) {
+    using Kind = DLL<Entry>::Edit::Kind;
+    bool flagsOnly = true;
+    for (const auto& edit : m_edits) {
+        Entry before = edit.before;
+        before.selected = edit.after.selected;
+        before.cleared = edit.after.cleared;
+        flagsOnly = flagsOnly && edit.kind == Kind::Replaced && before == edit.after;
+    }
+    if (flagsOnly)
+        return followFlags(adv);
+    for (const auto& edit : m_edits) {
+        if (edit.kind == Kind::Replaced || edit.kind == Kind::Removed)
+            countCells(adv, edit.before, -1);
+        if (edit.kind == Kind::Replaced || edit.kind == Kind::Inserted)
+            countCells(adv, edit.after, +1);
+    }
+    pass(adv, entries, false);
+    return true;
+}
+
+bool RegisterTable::followFlags(const CellAdvances& adv) {
+    constexpr Cents kHigh = std::numeric_limits<Cents>::max();
+    constexpr Cents kLow = std::numeric_limits<Cents>::min();
+    bool clearedMoved = false;
+    for (const auto& edit : m_edits) {
+        const auto k = static_cast<std::size_t>(edit.position - 1);
+        if (edit.position < 1 || k >= m_rows.size())
+            return false;
+        if (!edit.before.cleared == !edit.after.cleared)
+            continue; // the selection: no number changes
+        // A sum held at the limit of the type no longer says what the entries add up to.
+        if (!m_clearedExact)
+            return false;
+        countCells(adv, edit.before, -1);
+        countCells(adv, edit.after, +1);
+        m_summary.uncleared += edit.after.cleared ? -1 : 1;
+        const Cents effect = EntryEffect(edit.after);
+        const Cents delta = edit.after.cleared ? effect : -effect;
+        for (std::size_t i = k; i < m_rows.size(); ++i) {
+            Cents& cleared = m_rows[i].cleared;
+            if (__builtin_add_overflow(cleared, delta, &cleared) || cleared == kHigh ||
+                cleared == kLow)
+                return false;
+        }
+        clearedMoved = true;
+    }
+    if (clearedMoved) {
+        WidestMoney widest(adv);
+        for (const Row& r : m_rows)
+            widest.add(r.cleared);
+        m_summary.widest[ColClearedBalance] = widest.widest();
+        m_summary.clearedBalance = m_rows.empty() ? m_start : m_rows.back().cleared;
+        for (int c : {ColDescription, ColDebit, ColCredit, ColDate, ColComments})
+            m_summary.widest[static_cast<std::size_t>(c)] =
+                m_cells[static_cast<std::size_t>(c)].widest();
+    }
+    return true;
+}
+
+void RegisterTable::pass(const CellAdvances& adv, const DLL<Entry>& entries, bool measureCells) {
+    constexpr Cents kHigh = std::numeric_limits<Cents>::max();
+    constexpr Cents kLow = std::numeric_limits<Cents>::min();
+    ++m_passes;
     m_rows.clear();
     m_rows.reserve(static_cast<std::size_t>(entries.count()));
     RegisterSummary s;
     WidestMoney balances(adv), cleared(adv), totals(adv);
-    RunningBalances sums(startingBalance, startingBalance);
+    RunningBalances sums(m_start, m_start);
+    bool clearedExact = true;
+    auto addCell = [this](RegisterColumn c, int width) { m_cells[c].add(width); };
     entries.forEach([&](const Entry& e) {
-        adv.measure(e, s.widest);
-        const Cents total = StepBalances(sums, e, sortMode);
+        if (measureCells)
+            adv.measure(e, addCell);
+        const Cents total = StepBalances(sums, e, m_sortMode);
         balances.add(sums.balance);
         cleared.add(sums.cleared);
-        if (sortMode == SortByComments)
+        clearedExact = clearedExact && sums.cleared != kHigh && sums.cleared != kLow;
+        if (m_sortMode == SortByComments)
             totals.add(total);
         if (!e.cleared)
             ++s.uncleared;
         m_rows.push_back(Row{&e, sums.balance, sums.cleared, total});
     });
+    m_clearedExact = clearedExact;
     s.count = count();
     s.clearedBalance = sums.cleared;
+    for (int c : {ColDescription, ColDebit, ColCredit, ColDate, ColComments})
+        s.widest[static_cast<std::size_t>(c)] = m_cells[static_cast<std::size_t>(c)].widest();
     s.widest[ColBalance] = balances.widest();
     s.widest[ColClearedBalance] = cleared.widest();
     s.widest[ColTotals] = totals.widest();
     m_summary = s;
-    return true;
 }
 
 void ApplyWidths(Canvas& canvas, ColumnWidths& widths, int charWidth,

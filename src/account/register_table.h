@@ -15,14 +15,24 @@ namespace corvane {
 
 // Why a row shows the balance it shows, and why a column is as wide as it is.
 //
-// Both come from one pass over the entries in register order, made whenever the list has
-// changed since the last one (the list counts its own changes, so no command has to say what
-// it did), or the order, the starting balance or the font has. The pass fills a table: each
-// row's entry and running sums, the status bar's numbers, and the widest cell of every
-// column. The screen, the screen reader and the status bar read the table. ApplyWidths then
-// turns the widest cells into the widths the windows share: a column is as wide as its widest
-// cell or its heading, plus a margin, and never narrower than it was while its account has
-// entries.
+// Both come from the table, brought up to date whenever the list has changed since the last
+// time (the list counts its own changes, so no command has to say what it did), or the order,
+// the starting balance or the font has. It holds each row's entry and running sums, the status
+// bar's numbers, and the widest cell of every column; the screen, the screen reader and the
+// status bar read it. ApplyWidths then turns the widest cells into the widths the windows
+// share: a column is as wide as its widest cell or its heading, plus a margin, and never
+// narrower than it was while its account has entries.
+//
+// What the table keeps between passes, so that a small change costs less than a pass:
+// - for each column of cells that depend on their entry alone (description, debit, credit,
+//   date, comments), how many cells have each width, so that the widest is known again when
+//   a cell changes or goes without measuring the others;
+// - nothing else: the list's log of its last edits says which entries changed and how. An edit
+//   of the selected or cleared flags alone (a click, Toggle Cleared) moves no row: the cleared
+//   sums from that row on are shifted, and the rows' cleared sums read again for their widest
+//   (a walk over the table, not the list). Other edits, and a relink between them, update the
+//   counts from the log and make the pass without measuring a cell. Anything the log cannot
+//   say (elements changed in place, too many edits, another font) measures everything again.
 
 // Totals per comment group when sorted by comments: an entry continues the group of the one
 // before it when both type and comment (ignoring case) are the same.
@@ -78,8 +88,21 @@ public:
     int moneyText(std::string_view cents, Cents value) const;
     // FormatMoney of a balance.
     int money(Cents value) const;
-    // Widens to the cells of one entry that do not depend on the others.
-    void measure(const Entry& e, ColumnWidths& widest) const;
+    // Calls add(column, width) for each cell of the entry that does not depend on the others.
+    template <typename Add> void measure(const Entry& e, Add add) const {
+        const std::size_t typeIndex =
+            e.type >= Check && e.type <= DebitCard ? static_cast<std::size_t>(e.type - Check) : 8;
+        // RegisterText: a check's text has its number inside "Check (" and ") ".
+        add(ColDescription, m_typeWidth[typeIndex] + (e.type == Check ? width(e.checkNumber) : 0));
+        if (IsDebitType(e.type) || IsCreditType(e.type))
+            add(IsDebitType(e.type) ? ColDebit : ColCredit,
+                moneyText(e.amount.view(), ParseLong(e.amount.view())));
+        // ShortDate: m/d/yy, the year's third and fourth characters.
+        const std::string_view year = e.year.view();
+        add(ColDate, width(e.month) + width(e.day) + 2 * of('/') +
+                         (year.size() > 2 ? width(year.substr(2, 2)) : 0));
+        add(ColComments, (e.cleared ? m_cleared : m_uncleared) + width(e.comment));
+    }
     bool uniformDigits() const { return m_uniformDigits; }
     const std::array<int, 256>& advances() const { return m_advance; }
 
@@ -92,6 +115,19 @@ private:
     int m_uncleared = 0;
 };
 
+// How many cells of a column have each width (in pixels).
+class WidthCounts {
+public:
+    void add(int width);
+    void remove(int width);
+    int widest() const { return m_widest; } // 0 without cells
+    void clear();
+
+private:
+    std::vector<std::int32_t> m_count;
+    int m_widest = 0;
+};
+
 class RegisterTable {
 public:
     struct Row {
@@ -101,20 +137,35 @@ public:
         Cents total = 0; // of its comment group, sorted by comments; else 0
     };
 
-    // Makes the pass when the table is stale; true when it did.
+    // Brings the table up to date when it is stale; true when it was.
     bool update(Canvas& canvas, const DLL<Entry>& entries, int sortMode, Cents startingBalance);
-    // Whether update would make a pass, the font aside.
+    // Whether update would have work to do, the font aside.
     bool stale(const DLL<Entry>& entries, int sortMode, Cents startingBalance) const;
 
     std::int32_t count() const { return static_cast<std::int32_t>(m_rows.size()); }
     // index 0 is the first row; the entry lives in the list, and only until its next change.
     const Row& row(std::int32_t index) const { return m_rows[static_cast<std::size_t>(index)]; }
     const RegisterSummary& summary() const { return m_summary; }
+    // Walks over the list made so far; lets tests see that a click makes none.
+    std::uint64_t passes() const { return m_passes; }
 
 private:
+    // The rows and sums from a walk over the list; the cells measured too when asked.
+    void pass(const CellAdvances& adv, const DLL<Entry>& entries, bool measureCells);
+    // Follows the list's edits since the last update; false when only a pass can.
+    bool follow(const CellAdvances& adv, const DLL<Entry>& entries);
+    // Flags edited in place: the cleared sums shifted from each changed row on.
+    bool followFlags(const CellAdvances& adv);
+    // Adds (step 1) or takes away (step -1) the cells of an entry in the counts.
+    void countCells(const CellAdvances& adv, const Entry& e, int step);
+
     std::vector<Row> m_rows;
     RegisterSummary m_summary;
-    // What the last pass was made from.
+    std::array<WidthCounts, kRegisterColumns> m_cells; // see the top of this file
+    bool m_clearedExact = true; // no cleared sum was held at the limit of the type
+    std::vector<DLL<Entry>::Edit> m_edits;
+    std::uint64_t m_passes = 0;
+    // What the last update was made from.
     const DLL<Entry>* m_list = nullptr;
     std::uint64_t m_listChanges = 0;
     int m_sortMode = 0;

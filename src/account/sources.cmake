@@ -4,6 +4,8 @@ list(APPEND CORE_SOURCES
     account/account_state.cpp
     account/account_guard.h
     account/account_guard.cpp
+    account/register_columns.h
+    account/register_columns.cpp
     account/register_layout.h
     account/register_layout.cpp
     account/register_table.h

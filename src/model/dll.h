@@ -44,6 +44,29 @@ public:
     // place): what is worked out from the elements is stale when this has moved on.
     std::uint64_t changes() const { return m_changes; }
 
+    // The list's last few changes of single elements, so that what is worked out from the
+    // elements can follow a small change instead of starting again from the whole list.
+    struct Edit {
+        enum class Kind : std::uint8_t { Replaced, Inserted, Removed, Relinked };
+        Kind kind = Kind::Replaced;
+        std::int32_t position = 0; // 1-based, as the call named it; 0 for a relink
+        T before{};                // replaced or removed
+        T after{};                 // replaced or inserted
+    };
+    // The edits that took the list from change number `since` to now, oldest first; false when
+    // the log does not reach back that far (more edits than it keeps, or elements changed in
+    // place or cleared since). A relink shows as an edit of its own: positions named before it
+    // name other elements after it.
+    bool editsSince(std::uint64_t since, std::vector<Edit>& out) const {
+        out.clear();
+        if (since < m_logFrom || since > m_changes || m_changes - since > m_log.size())
+            return false;
+        const std::size_t n = static_cast<std::size_t>(m_changes - since);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(m_log[(m_logNext + m_log.size() - n + i) % m_log.size()]);
+        return true;
+    }
+
     T Get(std::int32_t position) {
         Seek(position);
         return m_cursor->element;
@@ -70,6 +93,7 @@ public:
     // The same for changing elements in place (what Replace does, without the copies).
     template <typename Visit> void forEachMutable(Visit visit) {
         ++m_changes;
+        forgetLog();
         for (Node* node = m_head->next; node != m_tail; node = node->next)
             visit(node->element);
     }
@@ -104,6 +128,7 @@ public:
 
     void Replace(std::int32_t position, const T& element) {
         Seek(position);
+        log(Edit::Kind::Replaced, position, m_cursor->element, element);
         m_cursor->element = element;
         ++m_changes;
     }
@@ -117,6 +142,7 @@ public:
         m_cursor->next->prev = node;
         m_cursor->next = node;
         ++m_count;
+        log(Edit::Kind::Inserted, position + 1, T{}, element);
         ++m_changes;
         forgetOrder();
     }
@@ -126,6 +152,7 @@ public:
 
     void Remove(std::int32_t position) {
         Seek(position);
+        log(Edit::Kind::Removed, position, m_cursor->element, T{});
         Node* node = m_cursor;
         m_cursor = node->prev;
         node->prev->next = node->next;
@@ -164,8 +191,11 @@ public:
     // Removes every element and gives their memory back.
     void clear() {
         forgetOrder();
+        m_logging = false; // every element goes: no reader could follow that edit by edit
         while (m_count > 0)
             Remove(m_count);
+        m_logging = true;
+        forgetLog();
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
             const Block& block = m_blocks[b];
             const std::size_t made = b + 1 == m_blocks.size() ? m_blockUsed : block.capacity;
@@ -214,6 +244,7 @@ public:
 
         m_cursor = m_head;
         m_cursorPosition = 0;
+        log(Edit::Kind::Relinked, 0, T{}, T{});
         ++m_changes;
     }
 
@@ -236,6 +267,30 @@ private:
             __builtin_prefetch(bytes + at);
         __builtin_prefetch(bytes + sizeof(Node) - 1);
     }
+    // Called before the change is counted. The log is a ring that is written over from the
+    // oldest edit on; the elements are copied, which a replace does anyway.
+    void log(typename Edit::Kind kind, std::int32_t position, const T& before, const T& after) {
+        if (!m_logging)
+            return;
+        if (m_log.size() < kLogged) {
+            m_log.push_back(Edit{kind, position, before, after});
+            m_logNext = m_log.size() % kLogged;
+            return;
+        }
+        Edit& slot = m_log[m_logNext];
+        slot.kind = kind;
+        slot.position = position;
+        slot.before = before;
+        slot.after = after;
+        m_logNext = (m_logNext + 1) % kLogged;
+    }
+    // Elements changed without the log seeing how.
+    void forgetLog() {
+        m_log.clear();
+        m_logNext = 0;
+        m_logFrom = m_changes;
+    }
+
     // Links changed: the order a relink kept no longer holds.
     void forgetOrder() {
         if (!m_order.empty())
@@ -301,6 +356,11 @@ private:
     std::size_t m_blockUsed = 0;  // nodes made in the last block
     Node* m_free = nullptr;
     std::vector<Node*> m_order; // the nodes in list order, while a relink's order stands
+    static constexpr std::size_t kLogged = 32;
+    std::vector<Edit> m_log;     // the last edits, a ring once it is full
+    std::size_t m_logNext = 0;   // the slot the next edit goes to
+    std::uint64_t m_logFrom = 0; // the change number from which the log is complete
+    bool m_logging = true;
 };
 
 } // namespace corvane

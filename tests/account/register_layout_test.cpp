@@ -1,4 +1,5 @@
 #include "account/register_layout.h"
+#include "account/scrolling.h"
 #include "model/sort.h"
 #include "program/program_settings.h"
 #include "support/recording_canvas.h"
@@ -184,23 +185,67 @@ TEST(RegisterLayout, WidthsOnlyGrowUntilAnEmptyAccountIsMeasured) {
     EXPECT_EQ(widths[ColComments], 7 * 8 + 2 * w);
 }
 
-TEST(RegisterLayout, ExcessWidthCountsTheDisplayedPair) {
+// The scroll range spans the shown columns; with no display setting the chronological
+// register shows no balance, and its range still spans both balance columns.
+TEST(RegisterLayout, ExcessWidthCountsTheColumnsTheRangeSpans) {
     RecordingCanvas canvas;
     DLL<Entry> entries;
     ColumnWidths widths{};
     struct Row {
+        int mode;
         DisplayChoice display;
         std::vector<RegisterColumn> extra;
     };
-    const Row rows[] = {{kCleared, {ColClearedBalance, ColComments}},
-                        {kUncleared, {ColComments, ColBalance}},
-                        {kBoth, {ColClearedBalance, ColBalance}},
-                        {kUnset, {ColClearedBalance, ColBalance}}};
+    const Row rows[] = {{SortChronological, kCleared, {ColClearedBalance, ColComments}},
+                        {SortChronological, kUncleared, {ColComments, ColBalance}},
+                        {SortChronological, kBoth, {ColClearedBalance, ColBalance}},
+                        {SortChronological, kUnset, {ColClearedBalance, ColBalance}},
+                        {SortByComments, kBoth, {ColTotals, ColComments}},
+                        {SortByComments, kUnset, {ColTotals, ColComments}},
+                        {SortHighToLow, kCleared, {ColComments}},
+                        {SortByType, kUnset, {ColComments}}};
     for (const Row& r : rows) {
-        int excess = ExcessWidth(canvas, 7, 100, widths, SortChronological, 0, entries, r.display);
-        int expected = widths[ColDescription] + widths[ColDebit] + widths[ColCredit] +
-                       widths[ColDate] + widths[r.extra[0]] + widths[r.extra[1]] - 100;
-        EXPECT_EQ(excess, expected);
+        int excess = ExcessWidth(canvas, 7, 100, widths, r.mode, 0, entries, r.display);
+        int expected =
+            widths[ColDescription] + widths[ColDebit] + widths[ColCredit] + widths[ColDate] - 100;
+        for (RegisterColumn c : r.extra)
+            expected += widths[c];
+        EXPECT_EQ(excess, expected) << r.mode;
+    }
+}
+
+// Scrolled as far right as the range goes, the end of every cell is in view, in every order
+// and with every display setting: a long comment never lies beyond the range.
+TEST(RegisterLayout, EveryCellCanBeScrolledIntoView) {
+    const DisplayChoice displays[] = {kBoth, kCleared, kUncleared, kUnset};
+    for (int mode = SortByCheckNumber; mode <= SortByComments; ++mode) {
+        for (const DisplayChoice& display : displays) {
+            RecordingCanvas canvas;
+            canvas.advances['W'] = 13;
+            DLL<Entry> entries;
+            test::Fill(entries, Sample());
+            entries.Insert(0,
+                           MakeEntry(Check, "7", "2", "1", "1997", std::string(31, 'W'), "12", 0));
+            SortTheEntries(entries, mode);
+            ColumnWidths widths{};
+            const int client = 600;
+            const int excess = ExcessWidth(canvas, 7, client, widths, mode, 0, entries, display);
+            RegisterGeometry g = Geometry(mode, display, widths);
+            g.width = client;
+            g.hPixelOffset = 4 * std::max(0, MaxHorizontalPosition(excess));
+            RegisterTable table;
+            table.update(canvas, entries, mode, 0);
+            DrawRows(canvas, g, table);
+            int texts = 0;
+            for (const CanvasCall& call : canvas.calls) {
+                if (call.kind != CanvasCall::Kind::Text)
+                    continue;
+                ++texts;
+                EXPECT_LE(call.box.left + TextWidth(canvas, call.text), client)
+                    << call.text << ", sort " << mode;
+            }
+            EXPECT_GT(texts, 0);
+        }
     }
 }
 
@@ -230,6 +275,14 @@ TEST(RegisterLayout, HeadingsBandsAndDividers) {
         {SortHighToLow,
          kBoth,
          {"Description", "Debit", "Credit", "Date", "Comments"},
+         {100, 200, 300, 400}},
+        {SortChronological,
+         kUncleared,
+         {"Description", "Debit", "Credit", "Date", "Balance", "Comments"},
+         {100, 200, 300, 400, 500}},
+        {SortChronological,
+         kUnset,
+         {"Description", "Debit", "Credit", "Date"},
          {100, 200, 300, 400}},
     };
     for (const Row& r : rows) {

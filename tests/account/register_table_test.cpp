@@ -67,11 +67,11 @@ void ExpectTableIsRight(Canvas& canvas, const RegisterTable& table, const DLL<En
 
 } // namespace
 
-// Whatever changes the list, through whichever of its doors, the next update is right: no
-// command has to say what it did.
+// Whatever changes the list, through whichever of its doors, and however many changes come
+// between two updates, the next update is right: no command has to say what it did.
 TEST(RegisterTable, EveryKindOfChangeIsSeen) {
     std::mt19937 rng(11);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         RecordingCanvas canvas;
         if (round % 2) // digits of different widths
             for (char d = '0'; d <= '9'; ++d)
@@ -82,15 +82,21 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
         const int n = static_cast<int>(rng() % 40);
         for (int i = 0; i < n; ++i)
             entries.Insert(entries.count(), test::RandomRegisterEntry(rng));
-        int mode = SortChronological;
+        int mode = round % 3 ? SortChronological : SortByComments;
+        SortTheEntries(entries, mode);
         Cents start = static_cast<Cents>(rng() % 200000) - 100000;
         RegisterTable table;
         EXPECT_TRUE(table.update(canvas, entries, mode, start));
         ExpectTableIsRight(canvas, table, entries, mode, start);
-        for (int step = 0; step < 12; ++step) {
+        bool pending = false; // changes the table has not been brought up to date with
+        for (int step = 0; step < 24; ++step) {
             const std::int32_t count = entries.count();
             const std::int32_t p = count ? 1 + static_cast<std::int32_t>(rng() % count) : 0;
-            switch (rng() % 7) {
+            Entry e = p ? entries.Get(p) : Entry{};
+            const std::uint64_t changesBefore = entries.changes();
+            const int modeBefore = mode;
+            const Cents startBefore = start;
+            switch (rng() % 10) {
             case 0:
                 entries.Insert(p, test::RandomRegisterEntry(rng));
                 break;
@@ -103,9 +109,9 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
                     entries.Replace(p, test::RandomRegisterEntry(rng));
                 break;
             case 3: // a flag changed in place, as a reconcile or an import does
-                entries.forEachMutable([&](Entry& e) {
+                entries.forEachMutable([&](Entry& x) {
                     if (rng() % 4 == 0)
-                        e.cleared = e.cleared ? 0 : 1;
+                        x.cleared = x.cleared ? 0 : 1;
                 });
                 break;
             case 4:
@@ -115,14 +121,70 @@ TEST(RegisterTable, EveryKindOfChangeIsSeen) {
             case 5:
                 start = static_cast<Cents>(rng() % 2000000) - 1000000;
                 break;
-            default: // nothing at all: no pass needed
-                EXPECT_FALSE(table.update(canvas, entries, mode, start));
+            case 6: // Toggle Cleared
+            case 7:
+                e.cleared = e.cleared ? 0 : 1;
+                if (p)
+                    entries.Replace(p, e);
+                break;
+            case 8: // a click
+                e.selected = e.selected ? 0 : 1;
+                if (p)
+                    entries.Replace(p, e);
+                break;
+            default: // nothing at all since the last look: nothing to do
+                EXPECT_EQ(table.update(canvas, entries, mode, start), pending);
+                pending = false;
                 continue;
             }
+            pending = pending || entries.changes() != changesBefore || mode != modeBefore ||
+                      start != startBefore;
+            if (rng() % 3 == 0)
+                continue; // more changes before the next look
+            pending = false;
             table.update(canvas, entries, mode, start);
             ExpectTableIsRight(canvas, table, entries, mode, start);
         }
     }
+}
+
+// A click changes no number: the table follows it without a walk over the list, and so does
+// Toggle Cleared; an edit that moves rows walks the list once; more edits at once than the
+// list keeps account of measure everything again, and still come out right.
+TEST(RegisterTable, SmallChangesNeedNoPass) {
+    std::mt19937 rng(5);
+    DLL<Entry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.Insert(entries.count(), test::RandomRegisterEntry(rng));
+    SortTheEntries(entries, SortChronological);
+    RecordingCanvas canvas;
+    RegisterTable table;
+    table.update(canvas, entries, SortChronological, 500);
+    const std::uint64_t passes = table.passes();
+    auto flip = [&](std::int32_t p, std::int32_t Entry::*flag) {
+        Entry e = entries.Get(p);
+        e.*flag = e.*flag ? 0 : 1;
+        entries.Replace(p, e);
+    };
+    flip(7, &Entry::selected);
+    EXPECT_TRUE(table.update(canvas, entries, SortChronological, 500));
+    flip(7, &Entry::selected);
+    flip(8, &Entry::selected);
+    flip(20, &Entry::cleared);
+    EXPECT_TRUE(table.update(canvas, entries, SortChronological, 500));
+    EXPECT_EQ(table.passes(), passes);
+    ExpectTableIsRight(canvas, table, entries, SortChronological, 500);
+
+    entries.Insert(3, MakeEntry(Deposit, "", "2", "9", "1999", "a new one", "2500", 0));
+    SortTheEntries(entries, SortChronological);
+    table.update(canvas, entries, SortChronological, 500);
+    EXPECT_EQ(table.passes(), passes + 1);
+    ExpectTableIsRight(canvas, table, entries, SortChronological, 500);
+
+    for (std::int32_t p = 1; p <= 100; ++p)
+        flip(p, &Entry::cleared);
+    table.update(canvas, entries, SortChronological, 500);
+    ExpectTableIsRight(canvas, table, entries, SortChronological, 500);
 }
 
 TEST(RegisterTable, RowsHoldTheRunningSumsAndGroupTotals) {
@@ -174,4 +236,12 @@ TEST(RegisterTable, SumsSaturate) {
     table.update(canvas, entries, SortChronological, 0);
     EXPECT_EQ(table.row(2).balance, std::numeric_limits<Cents>::max());
     ExpectTableIsRight(canvas, table, entries, SortChronological, 0);
+    // Shifting sums that were held at the limit would not give what they add up to.
+    for (std::int32_t p : {1, 3, 1}) {
+        Entry e = entries.Get(p);
+        e.cleared = e.cleared ? 0 : 1;
+        entries.Replace(p, e);
+        table.update(canvas, entries, SortChronological, 0);
+        ExpectTableIsRight(canvas, table, entries, SortChronological, 0);
+    }
 }

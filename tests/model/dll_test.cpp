@@ -161,3 +161,52 @@ TEST(DLL, ReorderRelinksTheNodesWithoutMovingTheElements) {
     list.Remove(1);
     EXPECT_EQ(ToVector(list), (std::vector<int>{1, 4, 2, 5, 3, 7}));
 }
+
+// The log of the last edits says what took the list from an earlier change number to now, so
+// that a view of the list can follow a small change; it says nothing once it cannot be sure.
+TEST(DLL, EditsSinceAChangeNumber) {
+    using Edit = DLL<int>::Edit;
+    using Kind = Edit::Kind;
+    DLL<int> list;
+    Fill(list, {10, 20, 30});
+    const std::uint64_t from = list.changes();
+    list.Replace(2, 21);
+    list.Insert(0, 5);
+    list.Remove(4);
+    list.Reorder({2, 1, 0});
+    std::vector<Edit> edits;
+    ASSERT_TRUE(list.editsSince(from, edits));
+    ASSERT_EQ(edits.size(), 4u);
+    EXPECT_EQ(edits[0].kind, Kind::Replaced);
+    EXPECT_EQ(edits[0].position, 2);
+    EXPECT_EQ(edits[0].before, 20);
+    EXPECT_EQ(edits[0].after, 21);
+    EXPECT_EQ(edits[1].kind, Kind::Inserted);
+    EXPECT_EQ(edits[1].position, 1);
+    EXPECT_EQ(edits[1].after, 5);
+    EXPECT_EQ(edits[2].kind, Kind::Removed);
+    EXPECT_EQ(edits[2].position, 4);
+    EXPECT_EQ(edits[2].before, 30);
+    EXPECT_EQ(edits[3].kind, Kind::Relinked);
+    ASSERT_TRUE(list.editsSince(list.changes(), edits));
+    EXPECT_TRUE(edits.empty());
+
+    // Past what the log keeps: many single edits, a change in place, a clear.
+    const std::uint64_t before = list.changes();
+    for (int i = 0; i < 100; ++i)
+        list.Replace(1, i);
+    EXPECT_FALSE(list.editsSince(before, edits));
+    ASSERT_TRUE(list.editsSince(list.changes() - 3, edits));
+    EXPECT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[2].after, 99);
+    const std::uint64_t inPlace = list.changes();
+    list.forEachMutable([](int& x) { ++x; });
+    EXPECT_FALSE(list.editsSince(inPlace, edits));
+    list.Replace(1, 7);
+    ASSERT_TRUE(list.editsSince(list.changes() - 1, edits));
+    EXPECT_EQ(edits[0].before, 100);
+    const std::uint64_t cleared = list.changes();
+    list.clear();
+    EXPECT_FALSE(list.editsSince(cleared, edits));
+    EXPECT_TRUE(list.editsSince(list.changes(), edits));
+}
