@@ -33,7 +33,12 @@ struct OutstandingEntry {
     Date date;
     Cents effect = 0;
     std::string checkNumber;
-    auto operator<=>(const OutstandingEntry&) const = default;
+    bool operator==(const OutstandingEntry&) const = default;
+    bool operator<(const OutstandingEntry& o) const {
+        if (!(date == o.date))
+            return date < o.date;
+        return effect != o.effect ? effect < o.effect : checkNumber < o.checkNumber;
+    }
 };
 
 struct AccountSideFile {
