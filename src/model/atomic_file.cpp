@@ -176,6 +176,11 @@ FileAttributes AttributesOf(const std::string& path) {
 
 AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const FileAttributes& absent) {
+    return WriteFileAtomically(path, bytes, absent, BeforeReplace());
+}
+
+AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
+                               const FileAttributes& absent, const BeforeReplace& beforeReplace) {
     AtomicSave result;
     if (path.empty())
         return result;
@@ -219,6 +224,8 @@ AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
     // owner or group the file did not have.
     const mode_t mode = result.ownerKept ? result.wanted.mode : (result.wanted.mode & 01777);
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (ok && exists && beforeReplace)
+        beforeReplace(target);
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
