@@ -498,9 +498,15 @@ void KeepReplaced(const std::string& target, VersionKeeping& keeping,
     lock.emplace(folder, true);
     if (::stat(target.c_str(), &old) != 0)
         return;
-    keeping.keptId = PlaceVersion(folder, keeping.reason, target, std::nullopt,
-                                  target + std::string(kImportsSuffix), std::nullopt, old.st_mode,
-                                  keeping.problem);
+    // The list is copied, not linked: it is small, and a tool that rewrites it in place
+    // would otherwise change the version too.
+    const std::optional<std::string> side =
+        ReadWhole(target + std::string(kImportsSuffix), kVersionLimit);
+    std::optional<std::string_view> sideBytes;
+    if (side)
+        sideBytes = *side;
+    keeping.keptId = PlaceVersion(folder, keeping.reason, target, std::nullopt, std::string(),
+                                  sideBytes, old.st_mode, keeping.problem);
     if (keeping.keptId.empty())
         return;
     // The summary the last save left of this very file, if it is still this file.
