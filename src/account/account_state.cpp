@@ -37,6 +37,21 @@ std::string SideFileName(const std::string& accountName) {
     return FileNameToAnsi(accountName + std::string(kSideFileSuffix));
 }
 
+// A version that could not be kept, and pruning held back, are each said once a window.
+void ReportVersionKeeping(AccountState& state, Host& host, const std::string& shownName,
+                          const VersionKeeping& keeping) {
+    if (!keeping.problem.empty() && !state.versionProblemTold) {
+        state.versionProblemTold = true;
+        host.messageBox(VersionProblemMessage(FileNameToAnsi(shownName), keeping), "Corvane 95",
+                        MessageButtons::Ok, MessageIcon::Warning);
+    }
+    if (keeping.pruningHeld && !state.pruningHeldTold) {
+        state.pruningHeldTold = true;
+        host.messageBox(PruningHeldMessage(FileNameToAnsi(shownName), keeping), "Corvane 95",
+                        MessageButtons::Ok, MessageIcon::Information);
+    }
+}
+
 // The account, then what was imported into it. The account comes first: a side file that
 // names lines the saved account lacks would hide them from the next import, while one that
 // lacks lines the account has only lets the preview match them against the register again.
@@ -44,11 +59,18 @@ std::string SideFileName(const std::string& accountName) {
 // the file as shownName does.
 int WriteTo(AccountState& state, Host& host, const std::string& path, const std::string& shownName,
             const FileAttributes& absent) {
-    const AtomicSave save =
-        WriteFileAtomically(path,
-                            AccountFileBytes(state.entries, state.startingBalance,
-                                             state.password.str(), state.passwordProtected),
-                            absent);
+    const std::string bytes = AccountFileBytes(state.entries, state.startingBalance,
+                                               state.password.str(), state.passwordProtected);
+    VersionKeeping keeping;
+    if (state.versionSettings)
+        keeping.settings = *state.versionSettings;
+    else
+        keeping.settings.enabled = false;
+    keeping.reason = state.versionReason;
+    // A protected account's versions keep nothing of it in the clear.
+    if (!state.passwordProtected)
+        keeping.saved = SummarizeAccount(state.entries, state.startingBalance, bytes);
+    const AtomicSave save = SaveKeepingVersion(path, bytes, absent, keeping);
     if (!save.written) {
         ExclaimAboutFile(host, "Could not write file %s", shownName);
         return 0;
@@ -67,6 +89,8 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
         return 1;
     }
     state.modified = 0;
+    state.versionReason = VersionReason::Save;
+    ReportVersionKeeping(state, host, shownName, keeping);
     ReportOwnerChange(save, shownName, host);
     if (SameAccountFile(path, state.path.str()))
         RecoveryWasSaved(state);
@@ -102,6 +126,9 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
     state.side = AccountSideFile{};
     state.importUndo.reset();
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
+    state.versionReason = VersionReason::Save;
+    state.showsVersion = request.openExisting && request.version;
     OpenOutcome outcome;
     if (!request.openExisting) {
         state.passwordProtected = 0;
@@ -114,6 +141,10 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             return OpenOutcome::Cancelled;
         }
         outcome = OpenOutcome::Created;
+    } else if (state.showsVersion) {
+        // Nothing of this window is ever written over the version: no lock to take either.
+        state.guard = AccountGuard{};
+        state.guard.readOnly = true;
     } else if (!ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
         state.path = "";
         state.fileName = "";
@@ -141,14 +172,35 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             outcome = OpenOutcome::Failed;
         }
     }
-    if (outcome != OpenOutcome::Failed)
+    if (outcome != OpenOutcome::Failed && !state.showsVersion)
         recent.EnterFile(state.fileName.view(), state.path.view());
     if (request.openExisting)
         request.openExisting = false;
+    request.version = false;
     return outcome;
 }
 
+namespace {
+
+bool RefuseVersion(Host& host, const AccountState& state) {
+    host.messageBox(FileNameToAnsi(ShownName(state)) +
+                        " is an earlier version of an account, kept by Corvane; it is never "
+                        "changed.\n\nUse Save As to keep it as an account of its own, or File > "
+                        "Versions... in the account's window to restore it.",
+                    "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+    return false;
+}
+
+} // namespace
+
+void NoteVersionReason(AccountState& state, VersionReason reason) {
+    if (state.versionReason == VersionReason::Save)
+        state.versionReason = reason;
+}
+
 int SaveAccount(AccountState& state, Host& host) {
+    if (state.showsVersion)
+        return RefuseVersion(host, state);
     const std::string path = state.path.str();
     if (!MaySave(state.guard, path, ShownName(state), host))
         return 0;
@@ -185,6 +237,8 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
     // was read (another copy saved it), and that is not overwritten without asking, whether
     // the window is read-only or not.
     const bool ownFile = !state.path.empty() && SameAccountFile(choice->path, state.path.str());
+    if ((ownFile && state.showsVersion) || InVersionsFolder(choice->path))
+        return RefuseVersion(host, state);
     if (ownFile && !state.guard.readOnly) {
         // A plain Save under the name chosen.
         if (!MayOverwrite(state.guard, choice->path, choice->title, host) ||
@@ -203,6 +257,7 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
             return 0;
         state.guard.lock = std::move(lock);
         state.guard.readOnly = false;
+        state.showsVersion = false;
         if (!ownFile)
             state.guard.linksAccepted = linksAccepted;
     }
@@ -227,6 +282,7 @@ bool QueryCloseAccount(AccountState& state, Host& host) {
 void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog) {
     std::string password = state.password.str();
     int flag = runDialog(password, state.passwordProtected);
+    NoteVersionReason(state, VersionReason::BeforePasswordChange);
     state.passwordProtected = flag;
     state.password = flag ? password : std::string();
     state.modified = 1;

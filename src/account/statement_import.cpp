@@ -71,7 +71,9 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
     // One level of undo: the import replaces what a deletion left there.
     state.undoList.clear();
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
     state.importUndo = std::move(undo);
+    NoteVersionReason(state, VersionReason::BeforeImport);
     frame.enableCommand(CmdUndo, true);
     state.modified = 1;
     return EditRefresh::Layout;
@@ -121,7 +123,8 @@ EditRefresh UndoImport(AccountState& state, FrameContext& frame) {
 }
 
 bool CanUndo(const AccountState& state) {
-    return state.undoList.count() > 0 || state.importUndo.has_value() || state.reconcileUndo.active;
+    return state.undoList.count() > 0 || state.importUndo.has_value() ||
+           state.reconcileUndo.active || state.restoreUndo.has_value();
 }
 
 } // namespace corvane

@@ -25,6 +25,8 @@ const std::vector<CommandInfo>& Commands() {
         {"import",
          2,
          {"--dry-run", "--profile", "--review", "--date-order", "--account", "--password-file"}},
+        {"versions", 1, {"--password-file"}},
+        {"restore", 2, {"--password-file"}},
     };
     return commands;
 }
@@ -224,6 +226,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (options.files.size() != command->files) {
         if (options.files.empty())
             error = options.command + " needs an account file";
+        else if (options.command == "restore")
+            error = "restore needs an account file and a version's id (corvane-cli versions "
+                    "lists them)";
         else if (command->files == 2)
             error = options.command + " needs an account file and a statement file";
         else
@@ -257,6 +262,11 @@ const char* UsageText() {
            "                   the account (not with --dry-run); lines that may or may not\n"
            "                   be in the register already fail the import (exit code 3)\n"
            "                   unless --review skip or --review add says what to do\n"
+           "  versions ACCOUNT the earlier versions its saves kept, newest first: id, date,\n"
+           "                   time, why, entries and balance\n"
+           "  restore ACCOUNT ID\n"
+           "                   the account becomes version ID; the account as it was is\n"
+           "                   kept as a version first (\"before restore\")\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"

@@ -617,9 +617,11 @@ VersionSummary SummarizeAccount(const DLL<Entry>& entries, Cents startingBalance
         if (e.cleared)
             summary.cleared = AddCents(summary.cleared, effect);
     });
-    ContentDigest digest;
-    digest.add(fileBytes);
-    summary.digest = digest.finish();
+    if (!fileBytes.empty()) {
+        ContentDigest digest;
+        digest.add(fileBytes);
+        summary.digest = digest.finish();
+    }
     return summary;
 }
 

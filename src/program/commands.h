@@ -57,6 +57,9 @@ enum Command : int {
     CmdImportStatement = 79,
     CmdExport = 80,
     CmdReconcile = 81,
+    // Earlier versions kept by saves, and where they go.
+    CmdVersions = 82,
+    CmdVersionSettings = 83,
     CmdFirstWindowItem = 300,
 };
 
