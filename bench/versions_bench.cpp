@@ -46,7 +46,8 @@ void BM_SaveKeepingVersions(benchmark::State& state) {
     for (auto _ : state) {
         const std::string bytes = AccountFileBytes(entries, 125000, "", 0);
         keeping.saved = SummarizeAccount(entries, 125000, bytes);
-        benchmark::DoNotOptimize(SaveKeepingVersion(path, bytes, FileAttributes{}, keeping).written);
+        benchmark::DoNotOptimize(
+            SaveKeepingVersion(path, bytes, FileAttributes{}, keeping).written);
     }
 }
 

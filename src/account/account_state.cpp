@@ -141,16 +141,18 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             return OpenOutcome::Cancelled;
         }
         outcome = OpenOutcome::Created;
-    } else if (state.showsVersion) {
-        // Nothing of this window is ever written over the version: no lock to take either.
-        state.guard = AccountGuard{};
-        state.guard.readOnly = true;
-    } else if (!ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
+    } else if (!state.showsVersion &&
+               !ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
         state.path = "";
         state.fileName = "";
         request.openExisting = false;
         return OpenOutcome::Cancelled;
     } else {
+        if (state.showsVersion) {
+            // Nothing of this window is ever written over the version: no lock to take either.
+            state.guard = AccountGuard{};
+            state.guard.readOnly = true;
+        }
         std::string password;
         int protectedFlag = 0;
         Cents balance = 0;

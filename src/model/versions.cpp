@@ -368,6 +368,19 @@ bool PlaceFile(const std::string& source, const std::optional<std::string_view>&
     return ok;
 }
 
+// A small file that only saves time later (a summary): whole or absent, but not flushed to
+// disk, as losing it costs only a reading of the version.
+void WriteCache(const std::string& folder, const std::string& path, std::string_view text) {
+    const std::string temp = TemporaryIn(folder);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const bool ok = WriteAll(fd, text);
+    if (::close(fd) == 0 && ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return;
+    ::unlink(temp.c_str());
+}
+
 void SyncFolder(const std::string& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -399,7 +412,20 @@ std::string PlaceVersion(const std::string& folder, VersionReason reason, const 
                          const std::optional<std::string_view>& sideBytes, mode_t mode,
                          std::string& problem) {
     VersionName name = NameNow(reason);
-    for (name.sequence = 1; name.sequence <= kMaxSequence; ++name.sequence) {
+    // The sequence orders the versions of one second whatever their reasons: it goes on from
+    // the highest of that second.
+    int first = 1;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* item = ::readdir(dir)) {
+            const std::optional<VersionName> other = ParseVersionName(item->d_name);
+            if (other && other->year == name.year && other->month == name.month &&
+                other->day == name.day && other->hour == name.hour &&
+                other->minute == name.minute && other->second == name.second)
+                first = std::max(first, other->sequence + 1);
+        }
+        ::closedir(dir);
+    }
+    for (name.sequence = first; name.sequence <= kMaxSequence; ++name.sequence) {
         const std::string id = FormatVersionName(name);
         const std::string imports = id + std::string(kImportsSuffix);
         if (Exists(folder + "/" + id) || Exists(folder + "/" + imports))
@@ -701,9 +727,7 @@ AtomicSave SaveKeepingVersion(const std::string& path, std::string_view bytes,
     // clear.
     const std::string next = folder + "/" + kNextSummaryName;
     if (keeping.saved)
-        WriteFileAtomically(next, SummaryText(*keeping.saved, FileLine(now)),
-                            FileAttributes{true, 0600, static_cast<std::uint32_t>(::geteuid()),
-                                           static_cast<std::uint32_t>(::getegid())});
+        WriteCache(folder, next, SummaryText(*keeping.saved, FileLine(now)));
     else
         ::unlink(next.c_str());
     if (!keeping.keptId.empty())

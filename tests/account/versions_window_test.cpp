@@ -88,7 +88,7 @@ TEST_F(VersionsStory, TenSavesAPurgeARestoreAndItsUndo) {
     const VersionRow& before = form.rows()[0];
     EXPECT_EQ(before.why, "before a purge");
     EXPECT_EQ(before.entries, "11");
-    EXPECT_EQ(before.balance, "890.00");
+    EXPECT_EQ(before.balance, "900.00");
     ASSERT_TRUE(form.fillChange(0));
     EXPECT_EQ(form.rows()[0].change, "+6 / -0 entries");
     EXPECT_EQ(form.rows()[1].why, "save");
@@ -147,6 +147,7 @@ TEST_F(VersionsStory, AVersionOpensReadOnlyUnlockedAndIsNeverSavedOver) {
     AccountState shown;
     open(shown, true, version);
     EXPECT_TRUE(shown.showsVersion);
+    EXPECT_EQ(shown.entries.count(), 1);
     EXPECT_TRUE(shown.guard.readOnly);
     EXPECT_FALSE(shown.guard.lock.held());
     EXPECT_EQ(recent.count(), 1); // only the account itself
