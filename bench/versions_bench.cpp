@@ -45,7 +45,7 @@ void BM_SaveKeepingVersions(benchmark::State& state) {
     VersionKeeping keeping;
     for (auto _ : state) {
         const std::string bytes = AccountFileBytes(entries, 125000, "", 0);
-        keeping.saved = SummarizeAccount(entries, 125000, bytes);
+        keeping.saved = SummarizeAccount(entries, 125000);
         benchmark::DoNotOptimize(
             SaveKeepingVersion(path, bytes, FileAttributes{}, keeping).written);
     }
@@ -73,7 +73,7 @@ void BM_ListHundredVersions(benchmark::State& state) {
         const std::string id = FormatVersionName(name);
         const std::string bytes = AccountFileBytes(entries, 125000 + day, "", 0);
         WriteFileAtomically((kept / id).string(), bytes, FileAttributes{});
-        RememberVersionSummary(kept.string(), id, SummarizeAccount(entries, 125000 + day, bytes));
+        RememberVersionSummary(kept.string(), id, SummarizeAccount(entries, 125000 + day));
     }
     AccountState open;
     open.path = path;

@@ -69,7 +69,7 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
     keeping.reason = state.versionReason;
     // A protected account's versions keep nothing of it in the clear.
     if (!state.passwordProtected)
-        keeping.saved = SummarizeAccount(state.entries, state.startingBalance, bytes);
+        keeping.saved = SummarizeAccount(state.entries, state.startingBalance);
     const AtomicSave save = SaveKeepingVersion(path, bytes, absent, keeping);
     if (!save.written) {
         ExclaimAboutFile(host, "Could not write file %s", shownName);

@@ -53,7 +53,7 @@ EditRefresh RestoreVersion(AccountState& state, FrameContext& frame, VersionCont
                                                    state.password.str(), state.passwordProtected);
         std::optional<VersionSummary> summary;
         if (!state.passwordProtected)
-            summary = SummarizeAccount(state.entries, state.startingBalance, bytes);
+            summary = SummarizeAccount(state.entries, state.startingBalance);
         std::string problem;
         const std::string id = KeepBytesAsVersion(
             state.path.str(), *state.versionSettings, VersionReason::BeforeRestore, bytes,

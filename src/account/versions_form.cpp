@@ -6,10 +6,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 namespace corvane {
 
 namespace {
+
+std::optional<std::uint64_t> FileDigest(const std::string& folder, const std::string& id) {
+    const std::optional<std::string> bytes = ReadVersion(folder, id);
+    if (!bytes)
+        return std::nullopt;
+    ContentDigest digest;
+    digest.add(*bytes);
+    return digest.finish();
+}
 
 std::vector<std::uint64_t> HashedLines(const DLL<Entry>& entries) {
     std::vector<std::uint64_t> lines;
@@ -30,27 +40,48 @@ VersionsForm::VersionsForm(const AccountState& state) : m_state(state) {
     if (state.versionSettings)
         settings = *state.versionSettings;
     m_folder = VersionsFolder(state.path.str(), settings);
-    // Identical content shown once: the same file (links) or the same bytes.
+    // Identical content shown once: the same file (links), or the same bytes. Only versions
+    // whose summaries and sizes agree are read to compare them (a save keeps no digest: it
+    // would cost every save a pass over the bytes).
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> seenFile;
-    std::map<std::pair<std::uint64_t, std::int64_t>, std::size_t> seenBytes;
+    std::map<std::tuple<std::int64_t, Cents, Cents, std::int64_t>, std::vector<std::size_t>> alike;
+    std::map<std::size_t, std::optional<std::uint64_t>> digests; // by row
+    auto digestOf = [&](std::size_t row) {
+        auto it = digests.find(row);
+        if (it == digests.end())
+            it = digests.emplace(row, FileDigest(m_folder, m_rows[row].record.id)).first;
+        return it->second;
+    };
     for (VersionRecord& record : ListVersions(m_folder)) {
         const auto file = std::make_pair(record.device, record.inode);
-        auto found = seenFile.find(file);
-        if (found == seenFile.end() && record.summary) {
-            auto same = seenBytes.find({record.summary->digest, record.bytes});
-            if (same != seenBytes.end())
-                found = seenFile.find(std::make_pair(m_rows[same->second].record.device,
-                                                     m_rows[same->second].record.inode));
+        std::optional<std::size_t> same;
+        if (auto found = seenFile.find(file); found != seenFile.end())
+            same = found->second;
+        std::vector<std::size_t>* group = nullptr;
+        if (!same && record.summary) {
+            group = &alike[{record.summary->entries, record.summary->balance,
+                            record.summary->cleared, record.bytes}];
+            std::optional<std::uint64_t> mine;
+            for (std::size_t candidate : *group) {
+                if (!mine)
+                    mine = FileDigest(m_folder, record.id);
+                if (mine && digestOf(candidate) == mine) {
+                    same = candidate;
+                    break;
+                }
+            }
+            if (mine)
+                digests[m_rows.size()] = mine;
         }
-        if (found != seenFile.end()) {
-            ++m_rows[found->second].identical;
+        if (same) {
+            ++m_rows[*same].identical;
             continue;
         }
         VersionRow row;
         row.record = std::move(record);
         seenFile[file] = m_rows.size();
-        if (row.record.summary)
-            seenBytes[{row.record.summary->digest, row.record.bytes}] = m_rows.size();
+        if (group)
+            group->push_back(m_rows.size());
         describe(row);
         m_rows.push_back(std::move(row));
     }
@@ -106,8 +137,7 @@ bool VersionsForm::fillChange(std::size_t i) {
     row.change = ChangeText(added, static_cast<std::int64_t>(only.size()));
     if (!row.record.summary) {
         // Shown, never written down: a protected account's figures stay out of the clear.
-        VersionSummary summary =
-            SummarizeAccount(contents->entries, contents->startingBalance, std::string_view());
+        VersionSummary summary = SummarizeAccount(contents->entries, contents->startingBalance);
         row.entries = std::to_string(summary.entries);
         row.balance = FormatMoney(summary.balance);
         row.cleared = FormatMoney(summary.cleared);

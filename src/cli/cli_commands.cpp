@@ -273,7 +273,7 @@ bool SaveAccountKeepingVersion(const std::string& path, const Account& account,
     keeping.settings = LoadVersionSettings(DataFolder());
     keeping.reason = reason;
     if (!account.hasPassword)
-        keeping.saved = SummarizeAccount(account.entries, account.startingBalance, bytes);
+        keeping.saved = SummarizeAccount(account.entries, account.startingBalance);
     if (!SaveKeepingVersion(path, bytes, FileAttributes{}, keeping).written)
         return false;
     ReportVersions(path, keeping);
@@ -405,8 +405,7 @@ int VersionsCommand(const CliOptions& options, CliHost& host) {
             if (bytes &&
                 ParseAccountBytes(*bytes, account.entries, account.startingBalance,
                                   account.password, account.hasPassword, password->prompt()) == 1) {
-                const VersionSummary s =
-                    SummarizeAccount(account.entries, account.startingBalance, std::string_view());
+                const VersionSummary s = SummarizeAccount(account.entries, account.startingBalance);
                 entries = std::to_string(s.entries);
                 balance = FormatMoney(s.balance);
             }
@@ -467,7 +466,7 @@ int RestoreCommand(const CliOptions& options, CliHost& host) {
     keeping.settings = settings;
     keeping.reason = VersionReason::BeforeRestore;
     if (!version.hasPassword)
-        keeping.saved = SummarizeAccount(version.entries, version.startingBalance, *bytes);
+        keeping.saved = SummarizeAccount(version.entries, version.startingBalance);
     if (!SaveKeepingVersion(path, *bytes, FileAttributes{}, keeping).written) {
         PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
                              "; nothing was restored");

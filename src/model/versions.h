@@ -56,11 +56,12 @@ struct VersionSummary {
     std::int64_t entries = 0;
     Cents balance = 0;
     Cents cleared = 0;
-    std::uint64_t digest = 0; // of the file's bytes
+    std::uint64_t digest = 0; // of the file's bytes; 0 when not worked out
     bool operator==(const VersionSummary&) const = default;
 };
+// fileBytes, when given, is digested too; a save leaves it out (a pass over every byte).
 VersionSummary SummarizeAccount(const DLL<Entry>& entries, Cents startingBalance,
-                                std::string_view fileBytes);
+                                std::string_view fileBytes = {});
 
 struct VersionRecord {
     std::string id; // the file name
