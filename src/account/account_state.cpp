@@ -37,6 +37,21 @@ std::string SideFileName(const std::string& accountName) {
     return FileNameToAnsi(accountName + std::string(kSideFileSuffix));
 }
 
+// A version that could not be kept, and pruning held back, are each said once a window.
+void ReportVersionKeeping(AccountState& state, Host& host, const std::string& shownName,
+                          const VersionKeeping& keeping) {
+    if (!keeping.problem.empty() && !state.versionProblemTold) {
+        state.versionProblemTold = true;
+        host.messageBox(VersionProblemMessage(FileNameToAnsi(shownName), keeping), "Corvane 95",
+                        MessageButtons::Ok, MessageIcon::Warning);
+    }
+    if (keeping.pruningHeld && !state.pruningHeldTold) {
+        state.pruningHeldTold = true;
+        host.messageBox(PruningHeldMessage(FileNameToAnsi(shownName), keeping), "Corvane 95",
+                        MessageButtons::Ok, MessageIcon::Information);
+    }
+}
+
 // The account, then what was imported into it. The account comes first: a side file that
 // names lines the saved account lacks would hide them from the next import, while one that
 // lacks lines the account has only lets the preview match them against the register again.
@@ -44,7 +59,17 @@ std::string SideFileName(const std::string& accountName) {
 // the file as shownName does.
 int WriteTo(AccountState& state, Host& host, const std::string& path, const std::string& shownName,
             const FileAttributes& absent) {
-    const AtomicSave save = WriteFileAtomically(path, AccountBytes(state), absent);
+    const std::string bytes = AccountBytes(state);
+    VersionKeeping keeping;
+    if (state.versionSettings)
+        keeping.settings = *state.versionSettings;
+    else
+        keeping.settings.enabled = false;
+    keeping.reason = state.versionReason;
+    // A protected account's versions keep nothing of it in the clear.
+    if (!state.passwordProtected)
+        keeping.saved = SummarizeAccount(state.entries, state.startingBalance);
+    const AtomicSave save = SaveKeepingVersion(path, bytes, absent, keeping);
     if (!save.written) {
         ExclaimAboutFile(host, "Could not write file %s", shownName);
         return 0;
@@ -63,6 +88,8 @@ int WriteTo(AccountState& state, Host& host, const std::string& path, const std:
         return 1;
     }
     state.modified = 0;
+    state.versionReason = VersionReason::Save;
+    ReportVersionKeeping(state, host, shownName, keeping);
     ReportOwnerChange(save, shownName, host);
     // The window's whole content is in a file now, under its own name or the one Save As gave.
     RecoveryWasSaved(state);
@@ -125,6 +152,9 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
     state.side = AccountSideFile{};
     state.importUndo.reset();
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
+    state.versionReason = VersionReason::Save;
+    state.showsVersion = request.openExisting && request.version;
     OpenOutcome outcome;
     if (!request.openExisting) {
         state.passwordProtected = 0;
@@ -137,12 +167,18 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             return OpenOutcome::Cancelled;
         }
         outcome = OpenOutcome::Created;
-    } else if (!ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
+    } else if (!state.showsVersion &&
+               !ClaimExistingAccount(state.guard, state.path.str(), ShownName(state), host)) {
         state.path = "";
         state.fileName = "";
         request.openExisting = false;
         return OpenOutcome::Cancelled;
     } else {
+        if (state.showsVersion) {
+            // Nothing of this window is ever written over the version: no lock to take either.
+            state.guard = AccountGuard{};
+            state.guard.readOnly = true;
+        }
         std::string password;
         int protectedFlag = 0;
         Cents balance = 0;
@@ -166,14 +202,35 @@ OpenOutcome OpenAccount(AccountState& state, AccountOpenRequest& request, Host& 
             outcome = OpenOutcome::Failed;
         }
     }
-    if (outcome != OpenOutcome::Failed)
+    if (outcome != OpenOutcome::Failed && !state.showsVersion)
         recent.EnterFile(state.fileName.view(), state.path.view());
     if (request.openExisting)
         request.openExisting = false;
+    request.version = false;
     return outcome;
 }
 
+namespace {
+
+bool RefuseVersion(Host& host, const AccountState& state) {
+    host.messageBox(FileNameToAnsi(ShownName(state)) +
+                        " is an earlier version of an account, kept by Corvane; it is never "
+                        "changed.\n\nUse Save As to keep it as an account of its own, or File > "
+                        "Versions... in the account's window to restore it.",
+                    "Corvane 95", MessageButtons::Ok, MessageIcon::Warning);
+    return false;
+}
+
+} // namespace
+
+void NoteVersionReason(AccountState& state, VersionReason reason) {
+    if (state.versionReason == VersionReason::Save)
+        state.versionReason = reason;
+}
+
 int SaveAccount(AccountState& state, Host& host) {
+    if (state.showsVersion)
+        return RefuseVersion(host, state);
     const std::string path = state.path.str();
     if (state.recoveredCopy) {
         host.messageBox("The window shows changes recovered as a copy of " +
@@ -218,6 +275,8 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
     // was read (another copy saved it), and that is not overwritten without asking, whether
     // the window is read-only or not.
     const bool ownFile = !state.path.empty() && SameAccountFile(choice->path, state.path.str());
+    if ((ownFile && state.showsVersion) || InVersionsFolder(choice->path))
+        return RefuseVersion(host, state);
     if (ownFile && !state.guard.readOnly) {
         // A plain Save under the name chosen.
         if (!MayOverwrite(state.guard, choice->path, choice->title, host) ||
@@ -237,6 +296,7 @@ int SaveAccountAs(AccountState& state, Host& host, RecentFiles& recent,
         state.guard.lock = std::move(lock);
         state.guard.readOnly = false;
         state.recoveredCopy = false;
+        state.showsVersion = false;
         if (!ownFile)
             state.guard.linksAccepted = linksAccepted;
     }
@@ -266,6 +326,7 @@ void ChangeAccountPassword(AccountState& state, const PasswordSetting& runDialog
     std::string password = state.password.str();
     int flag = runDialog(password, state.passwordProtected);
     state.ageKey.reset(); // this dialog knows the scrambled form alone
+    NoteVersionReason(state, VersionReason::BeforePasswordChange);
     state.passwordProtected = flag;
     state.password = flag ? password : std::string();
     state.modified = 1;

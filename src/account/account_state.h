@@ -8,12 +8,14 @@
 #include "model/fixed_text.h"
 #include "model/money.h"
 #include "model/sort.h"
+#include "model/versions.h"
 #include "reconcile/reconcile_undo.h"
 #include "statement/account_side_file.h"
 #include "statement/import_preview_form.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,16 @@ struct AccountOpenRequest;
 // What Undo needs to take back the last statement import as one change: the entries it added,
 // the entries it cleared (as they became), the lines it remembered and the statement balance it
 // replaced. Entries are found again by their content, so edits made since are kept.
+// What Undo needs to take back a restore of an earlier version: the account as it was.
+struct RestoreUndo {
+    std::unique_ptr<DLL<Entry>> entries;
+    Cents startingBalance = 0;
+    std::int32_t passwordProtected = 0;
+    std::string password;
+    AccountSideFile side;
+    std::int32_t modified = 0;
+};
+
 struct ImportUndo {
     std::vector<Entry> added;
     std::vector<Entry> cleared;
@@ -68,12 +80,25 @@ struct AccountState {
     // its password derived, with its salt. Each save wraps a new file key with it, so that a
     // save does not pay the derivation again; the password itself is not kept.
     std::shared_ptr<const AgeKey> ageKey;
+    std::optional<RestoreUndo> restoreUndo; // also one level of undo
+    // Versions: the program's settings (none: no versions), why the next save keeps the file
+    // it replaces, and what the user was told once already.
+    const VersionSettings* versionSettings = nullptr;
+    VersionReason versionReason = VersionReason::Save;
+    bool versionProblemTold = false;
+    bool pruningHeldTold = false;
+    // A window showing an earlier version: read-only, unlocked, never saved over the version.
+    bool showsVersion = false;
 };
 
 // The account's file as a save writes it: encrypted, scrambled or plain as the account is.
 std::string AccountBytes(const AccountState& state);
 // How the files beside the account that hold its data are protected: as the account is.
 AccountSeal SealOf(const AccountState& state);
+
+// The next save keeps the file it replaces for this reason (the first reason since the last
+// save wins: that file is the state before it).
+void NoteVersionReason(AccountState& state, VersionReason reason);
 
 // The file name for messages and the title: "untitled" when there is none.
 std::string ShownName(const AccountState& state);

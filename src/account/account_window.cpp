@@ -10,6 +10,8 @@
 #include "account/recovery_file.h"
 #include "account/starting_balance_dialog.h"
 #include "account/statement_import.h"
+#include "account/version_restore.h"
+#include "account/versions_dialog.h"
 #include "audit/audit_dialog.h"
 #include "entry/entry_dialog.h"
 #include "export/export_command.h"
@@ -136,6 +138,7 @@ bool AccountWindow::create() {
             startBusy();
         return typed;
     };
+    m_state.versionSettings = &program.versions;
     const UnlockPrompt unlock = [&](const PasswordCheck& check) {
         busy.reset();
         int opened = RunUnlockPrompt(this, m_frame.host(), check);
@@ -519,6 +522,9 @@ void AccountWindow::onCommand(int command) {
     case CmdImportStatement:
         importStatement();
         return;
+    case CmdVersions:
+        versions();
+        return;
     default:
         applyRefresh(runEditingCommand(command));
         if (command == CmdReconcile || command == CmdUndo)
@@ -658,6 +664,91 @@ void AccountWindow::importStatement() {
     std::unique_ptr<BusyIndicator> busy = busyIfLarge();
     applyRefresh(ApplyImport(m_state, m_frame, form->changes()));
     selectionChanged();
+}
+
+void AccountWindow::versions() {
+    Host& host = m_frame.host();
+    if (m_state.showsVersion || m_state.path.empty()) {
+        host.messageBox(m_state.showsVersion
+                            ? "This window shows an earlier version; its account's window lists "
+                              "the versions."
+                            : "This account has not been saved yet, so it has no versions.",
+                        "Versions", MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    std::unique_ptr<BusyIndicator> busy = busyIfLarge();
+    VersionsForm form(m_state);
+    busy.reset();
+    if (form.rows().empty()) {
+        host.messageBox("No earlier version of " + FileNameToAnsi(ShownName(m_state)) +
+                            " has been kept yet: each save keeps the one it replaces, in " +
+                            FileNameToAnsi(form.folder()) + ".",
+                        "Versions", MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    VersionsDialog dialog(this, form);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const VersionRow& row = form.rows()[dialog.chosen()];
+    switch (dialog.action()) {
+    case VersionsDialog::Action::Open:
+        m_frame.openVersion(row.record.path, form.windowTitle(dialog.chosen()));
+        return;
+    case VersionsDialog::Action::SaveCopy:
+        saveVersionCopy(form.folder(), row.record.id);
+        return;
+    case VersionsDialog::Action::Restore: {
+        std::unique_ptr<VersionContents> contents;
+        {
+            std::unique_ptr<BusyIndicator> reading = busyIfLarge();
+            contents = ReadVersionContents(m_state, form.folder(), row.record.id,
+                                           [&](const std::string& stored) {
+                                               reading.reset();
+                                               return RunPasswordPrompt(this, host, stored);
+                                           });
+        }
+        if (!contents) {
+            host.messageBox("The version of " + row.when + " could not be read as an account.",
+                            "Versions", MessageButtons::Ok, MessageIcon::Warning);
+            return;
+        }
+        applyRefresh(RestoreVersion(m_state, m_frame, *contents));
+        updateTitle();
+        selectionChanged();
+        return;
+    }
+    case VersionsDialog::Action::None:
+        return;
+    }
+}
+
+void AccountWindow::saveVersionCopy(const std::string& folder, const std::string& id) {
+    Host& host = m_frame.host();
+    FileDialogRequest request = AccountOpenDialogRequest();
+    request.title = "Save a Copy As";
+    request.promptCreate = false;
+    request.promptOverwrite = true;
+    std::optional<FileChoice> choice = host.saveFileDialog(request);
+    if (!choice)
+        return;
+    // A copy never takes the place of an open account or of another version.
+    if (SameAccountFile(choice->path, m_state.path.str()) ||
+        m_frame.accountOpenElsewhere(choice->path, nullptr) || InVersionsFolder(choice->path)) {
+        host.messageBox(FileNameToAnsi(choice->title) +
+                            " is an open account or a kept version.\n\nPlease choose another "
+                            "name.",
+                        "Save a Copy As", MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const std::optional<std::string> bytes = ReadVersion(folder, id);
+    const std::optional<std::string> side = ReadVersion(folder, id, true);
+    if (!bytes || !WriteFileAtomically(choice->path, *bytes, FileAttributes{}).written ||
+        (side &&
+         !WriteFileAtomically(choice->path + std::string(kSideFileSuffix), *side, FileAttributes{})
+              .written)) {
+        ExclaimAbout(host, "Could not write file %s", m_state);
+        return;
+    }
 }
 
 bool AccountWindow::queryClose() {

@@ -134,6 +134,8 @@ private:
     void edgeScroll();
     EditRefresh runEditingCommand(int command);
     // File > Import Statement...
+    void versions();
+    void saveVersionCopy(const std::string& folder, const std::string& id);
     void importStatement();
     void runReport();
     void applyRefresh(EditRefresh refresh);

@@ -1,5 +1,7 @@
 #include "account/editing.h"
 
+#include "account/version_restore.h"
+
 #include "account/reconcile_command.h"
 #include "account/statement_import.h"
 #include "entry/entry_series.h"
@@ -99,6 +101,7 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     state.undoList.clear();
     state.importUndo.reset(); // one level of undo: the deletion replaces an import's
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
     frame.enableCommand(CmdUndo, true);
     // The selection names every selected entry: visit those places only, from the back, so
     // that each position still names the entry it named before.
@@ -131,6 +134,7 @@ EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
         return EditRefresh::None;
     state.importUndo.reset();
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
     state.modified = 1;
     return EditRefresh::Layout;
 }
@@ -152,6 +156,8 @@ EditRefresh PasteClipboard(AccountState& state, FrameContext& frame) {
 }
 
 EditRefresh UndoDelete(AccountState& state, FrameContext& frame) {
+    if (state.restoreUndo)
+        return UndoRestore(state, frame);
     if (state.importUndo)
         return UndoImport(state, frame);
     if (state.reconcileUndo.active)
@@ -174,6 +180,7 @@ EditRefresh PurgeOldest(AccountState& state, FrameContext& frame, int n) {
     CheckSortMode(frame, SortChronological);
     state.purgeList.clear();
     frame.enableCommand(CmdUndoPurge, true);
+    NoteVersionReason(state, VersionReason::BeforePurge);
     for (int i = 0; i < n; ++i) {
         Entry e = state.entries.Get(1);
         e.selected = 0;

@@ -30,6 +30,7 @@ EditRefresh ReconcileAccount(AccountState& state, FrameContext& frame,
     // One level of undo: this change replaces whatever Undo held.
     state.undoList.clear();
     state.importUndo.reset();
+    state.restoreUndo.reset();
     state.reconcileUndo = std::move(undo);
     frame.enableCommand(CmdUndo, true);
     state.modified = 1;

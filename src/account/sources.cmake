@@ -16,8 +16,14 @@ list(APPEND CORE_SOURCES
     account/print_driver.cpp
     account/recovery_file.h
     account/recovery_file.cpp
+    account/version_restore.h
+    account/version_restore.cpp
+    account/versions_form.h
+    account/versions_form.cpp
 )
 list(APPEND UI_SOURCES
+    account/versions_dialog.h
+    account/versions_dialog.cpp
     account/account_window.h
     account/account_window.cpp
     account/qt_register_accessible.h

@@ -70,7 +70,9 @@ EditRefresh ApplyImport(AccountState& state, FrameContext& frame, const ImportCh
     // One level of undo: the import replaces what a deletion left there.
     state.undoList.clear();
     state.reconcileUndo = {};
+    state.restoreUndo.reset();
     state.importUndo = std::move(undo);
+    NoteVersionReason(state, VersionReason::BeforeImport);
     frame.enableCommand(CmdUndo, true);
     state.modified = 1;
     return EditRefresh::Layout;
@@ -138,7 +140,8 @@ bool EndImportUndoFor(AccountState& state, FrameContext& frame, const Entry& bef
 }
 
 bool CanUndo(const AccountState& state) {
-    return state.undoList.count() > 0 || state.importUndo.has_value() || state.reconcileUndo.active;
+    return state.undoList.count() > 0 || state.importUndo.has_value() ||
+           state.reconcileUndo.active || state.restoreUndo.has_value();
 }
 
 } // namespace corvane

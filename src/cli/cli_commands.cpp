@@ -13,6 +13,7 @@
 #include "model/scramble.h"
 #include "model/sort.h"
 #include "model/text_stream.h"
+#include "model/versions.h"
 #include "platform/ansi_text.h"
 #include "report/report_text.h"
 #include "statement/account_side_file.h"
@@ -311,6 +312,66 @@ void PrintPreview(Output& out, const ImportPreviewForm& form) {
     out.write(Utf8Of(form.balanceText()) + "\n");
 }
 
+// A save's warnings about versions, on standard error.
+void ReportVersions(const std::string& path, const VersionKeeping& keeping) {
+    if (!keeping.problem.empty())
+        PrintError(path, "warning: " + VersionProblemMessage(FileTitle(path), keeping));
+    if (keeping.pruningHeld)
+        PrintError(path, "note: " + PruningHeldMessage(FileTitle(path), keeping));
+}
+
+// Saves as the program does: the file replaced is kept as a version, as Versions.ini in the
+// data folder says; a version that cannot be kept is a warning, never a failed save.
+// The account's file in the form it was read in: encrypted, scrambled or plain.
+std::string AccountFileOf(const Account& account) {
+    return account.key
+               ? EncryptedAccountBytes(account.entries, account.startingBalance, *account.key)
+               : AccountFileBytes(account.entries, account.startingBalance, account.password,
+                                  account.hasPassword);
+}
+
+// Saves as the program does: the file replaced is kept as a version, as Versions.ini in the
+// data folder says; a version that cannot be kept is a warning, never a failed save.
+AtomicSave SaveAccountKeepingVersion(const std::string& path, const Account& account,
+                                     VersionReason reason) {
+    VersionKeeping keeping;
+    keeping.settings = LoadVersionSettings(DataFolder());
+    keeping.reason = reason;
+    if (!account.hasPassword)
+        keeping.saved = SummarizeAccount(account.entries, account.startingBalance);
+    const AtomicSave save =
+        SaveKeepingVersion(path, AccountFileOf(account), FileAttributes{}, keeping);
+    if (save.written)
+        ReportVersions(path, keeping);
+    return save;
+}
+
+// Reads an account's bytes as the program does; an encrypted one is opened with the password
+// asked for, and keeps its key. 1 read, 0 not an account, -1 not opened.
+int ParseAnyAccountBytes(std::string bytes, Account& account, CliPassword& password,
+                         AccountReadReport* report = nullptr) {
+    const bool encrypted = IsAgeFile(bytes);
+    if (encrypted) {
+        AccountUnlock unlock{password.unlockPrompt(), nullptr};
+        std::string plain, why;
+        const DecryptResult opened = DecryptAccountBytes(bytes, &unlock, plain, why);
+        WipeText(bytes);
+        if (opened != DecryptResult::Opened)
+            return -1;
+        bytes = std::move(plain);
+        account.key = std::move(unlock.key);
+    }
+    const int read =
+        ParseAccountBytes(bytes, account.entries, account.startingBalance, account.password,
+                          account.hasPassword, password.prompt(), report);
+    WipeText(bytes);
+    if (read == 1 && encrypted) {
+        account.password.clear();
+        account.hasPassword = 1;
+    }
+    return read;
+}
+
 int ImportCommand(const CliOptions& options, CliHost& host) {
     const std::string& path = options.files[0];
     const std::string& statementPath = options.files[1];
@@ -441,14 +502,7 @@ int ImportCommand(const CliOptions& options, CliHost& host) {
                          "nothing was imported");
         return ExitError;
     }
-    FileAttributes absent; // the account is there: its own are kept
-    // Written back in the form it was read in.
-    const AtomicSave save = WriteFileAtomically(
-        path,
-        account.key ? EncryptedAccountBytes(account.entries, account.startingBalance, *account.key)
-                    : AccountFileBytes(account.entries, account.startingBalance, account.password,
-                                       account.hasPassword),
-        absent);
+    const AtomicSave save = SaveAccountKeepingVersion(path, account, VersionReason::BeforeImport);
     if (!save.written) {
         PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
                              "; nothing was imported");
@@ -493,6 +547,105 @@ int ReportCommand(const CliOptions& options, CliHost& host) {
     return Finish(out, "standard output");
 }
 
+// One line per version, newest first: id, date, time, why, entries and balance. A protected
+// account's versions keep nothing in the clear beside them: they are read with its password.
+int VersionsCommand(const CliOptions& options, CliHost& host) {
+    const std::string& path = options.files[0];
+    host.setSubject(path);
+    const std::string folder = VersionsFolder(path, LoadVersionSettings(DataFolder()));
+    const std::vector<VersionRecord> versions = ListVersions(folder);
+    std::optional<CliPassword> password;
+    Output out;
+    for (const VersionRecord& v : versions) {
+        std::string entries = "?", balance = "?";
+        if (v.summary) {
+            entries = std::to_string(v.summary->entries);
+            balance = FormatMoney(v.summary->balance);
+        } else if (v.readsAsAccount) {
+            const std::optional<std::string> bytes = ReadVersion(folder, v.id);
+            Account account;
+            if (!password)
+                password.emplace(host, options.passwordFile);
+            if (bytes && ParseAnyAccountBytes(*bytes, account, *password) == 1) {
+                const VersionSummary s = SummarizeAccount(account.entries, account.startingBalance);
+                entries = std::to_string(s.entries);
+                balance = FormatMoney(s.balance);
+            }
+        } else {
+            entries = "not-an-account";
+        }
+        char when[32];
+        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", v.name.year, v.name.month,
+                      v.name.day, v.name.hour, v.name.minute, v.name.second);
+        out.write(v.id + "  " + when + "  " + std::string(ReasonText(v.name.reason)) + "  " +
+                  entries + (entries == "1" ? " entry  " : " entries  ") + balance +
+                  (v.pinned ? "  pinned" : "") + "\n");
+    }
+    if (versions.empty())
+        PrintError(path, "no versions kept yet (they go to " + FileNameToAnsi(folder) + ")");
+    return Finish(out, "standard output");
+}
+
+// The account becomes version ID, with the list of imported lines it had; what it was is kept
+// as a version "before restore" by the same save.
+int RestoreCommand(const CliOptions& options, CliHost& host) {
+    const std::string& path = options.files[0];
+    const std::string& id = options.files[1];
+    host.setSubject(path);
+    if (!CanOpen(path))
+        return ExitError;
+    if (!ParseVersionName(id)) {
+        PrintError(id, "is not the id of a version (corvane-cli versions lists them)");
+        return ExitError;
+    }
+    AccountLock lock;
+    LockHolder holder;
+    if (lock.acquire(path, &holder) == AccountLock::Result::HeldByOther) {
+        PrintError(path, FileNameToAnsi(FileTitle(path)) +
+                             " is in use by another copy of Corvane (" + DescribeHolder(holder) +
+                             ").  Nothing was restored.");
+        return ExitError;
+    }
+    const VersionSettings settings = LoadVersionSettings(DataFolder());
+    const std::string folder = VersionsFolder(path, settings);
+    const std::optional<std::string> bytes = ReadVersion(folder, id);
+    if (!bytes) {
+        PrintError(folder + "/" + id, "no such version, or it cannot be read");
+        return ExitError;
+    }
+    // Only a version that reads whole as an account takes the account's place.
+    Account version;
+    CliPassword password(host, options.passwordFile);
+    AccountReadReport report;
+    if (ParseAnyAccountBytes(*bytes, version, password, &report) != 1 || report.unreadLines > 0) {
+        PrintError(folder + "/" + id, "is not a whole account (or its password was not given); "
+                                      "nothing was restored");
+        return ExitError;
+    }
+    VersionKeeping keeping;
+    keeping.settings = settings;
+    keeping.reason = VersionReason::BeforeRestore;
+    if (!version.hasPassword)
+        keeping.saved = SummarizeAccount(version.entries, version.startingBalance);
+    if (!SaveKeepingVersion(path, *bytes, FileAttributes{}, keeping).written) {
+        PrintError(path, "Could not write file " + FileNameToAnsi(FileTitle(path)) +
+                             "; nothing was restored");
+        return ExitError;
+    }
+    ReportVersions(path, keeping);
+    // The version's list is protected as the version is.
+    const std::optional<std::string> side = ReadVersion(folder, id, true);
+    AccountSideFile restored;
+    std::string opened, problem;
+    if (side && version.seal().open(*side, opened, problem))
+        restored = ParseSideFile(opened).side;
+    if (!WriteSideFile(path, restored, version.seal()))
+        PrintError(path + std::string(kSideFileSuffix),
+                   "warning: the account was restored, but its list of imported statement lines "
+                   "could not be written");
+    return ExitDone;
+}
+
 struct CommandRow {
     const char* name;
     int (*run)(const CliOptions&, CliHost&);
@@ -501,6 +654,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {"register", RegisterCommand}, {"balance", BalanceCommand}, {"export", ExportCommand},
     {"check", CheckCommand},       {"import", ImportCommand},   {"report", ReportCommand},
+    {"versions", VersionsCommand}, {"restore", RestoreCommand},
 };
 
 } // namespace

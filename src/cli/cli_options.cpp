@@ -29,6 +29,8 @@ const std::vector<CommandInfo>& Commands() {
          2,
          {"--dry-run", "--profile", "--review", "--date-order", "--decimal-mark", "--account",
           "--password-file", "--split-links"}},
+        {"versions", 1, {"--password-file"}},
+        {"restore", 2, {"--password-file"}},
     };
     return commands;
 }
@@ -251,6 +253,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (options.files.size() != command->files) {
         if (options.files.empty())
             error = options.command + " needs an account file";
+        else if (options.command == "restore")
+            error = "restore needs an account file and a version's id (corvane-cli versions "
+                    "lists them)";
         else if (command->files == 2)
             error = options.command + " needs an account file and a statement file";
         else
@@ -298,6 +303,11 @@ const char* UsageText() {
            "                   --date-order or --decimal-mark says which; an account with\n"
            "                   lines it cannot read is not changed, nor one with other\n"
            "                   names (hard links) unless --split-links\n"
+           "  versions ACCOUNT the earlier versions its saves kept, newest first: id, date,\n"
+           "                   time, why, entries and balance\n"
+           "  restore ACCOUNT ID\n"
+           "                   the account becomes version ID; the account as it was is\n"
+           "                   kept as a version first (\"before restore\")\n"
            "\n"
            "Options:\n"
            "  --from DATE, --to DATE  only the entries from or up to DATE (YYYY-MM-DD or\n"

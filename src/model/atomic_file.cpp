@@ -176,6 +176,11 @@ FileAttributes AttributesOf(const std::string& path) {
 
 AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const FileAttributes& absent) {
+    return WriteFileAtomically(path, bytes, absent, BeforeReplace());
+}
+
+AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
+                               const FileAttributes& absent, const BeforeReplace& beforeReplace) {
     AtomicSave result;
     if (path.empty())
         return result;
@@ -224,6 +229,8 @@ AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
     // write only there) fails the save while the old file is still in place. After the rename
     // nothing is left that could fail, so what is reported is what happened.
     ok = (::close(fd) == 0) && ok;
+    if (ok && exists && beforeReplace)
+        beforeReplace(target);
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ struct AtomicSave {
 // is written. A save first removes what killed saves left in the folder.
 AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const FileAttributes& absent);
+// The same, calling beforeReplace with the file's path when an existing file is about to be
+// replaced: once the new bytes are on disk, just before the rename (where versions are kept).
+using BeforeReplace = std::function<void(const std::string& target)>;
+AtomicSave WriteFileAtomically(const std::string& path, std::string_view bytes,
+                               const FileAttributes& absent, const BeforeReplace& beforeReplace);
 // The same for the program's own files: a new one gets the mode the umask gives. False on any
 // failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -37,4 +37,8 @@ list(APPEND CORE_SOURCES
 list(APPEND CORE_SOURCES
     model/exchange_order.h
     model/exchange_order.cpp
+    model/version_retention.h
+    model/version_retention.cpp
+    model/versions.h
+    model/versions.cpp
 )

@@ -27,6 +27,9 @@ struct AccountOpenRequest {
     Cents startingBalance = 0;    // new accounts only
     std::int32_t recentIndex = 0; // 1 to 3 when a recent-file command asked, else 0
     bool recentChosen = false;    // between a recent-file command and the window it creates
+    // An earlier version from the versions folder: opened read-only, without a lock, and
+    // never entered in the recent files; title says which version it is.
+    bool version = false;
 };
 
 // How the open dialog is asked for account files.

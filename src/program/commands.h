@@ -58,6 +58,9 @@ enum Command : int {
     CmdExport = 80,
     CmdReconcile = 81,
     CmdReport = 82,
+    // Earlier versions kept by saves, and where they go.
+    CmdVersions = 83,
+    CmdVersionSettings = 84,
     CmdFirstWindowItem = 300,
 };
 

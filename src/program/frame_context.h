@@ -33,6 +33,10 @@ public:
         (void)path, (void)self;
         return false;
     }
+    // Opens an earlier version of an account in a read-only window with this title.
+    virtual void openVersion(const std::string& path, const std::string& title) {
+        (void)path, (void)title;
+    }
 };
 
 } // namespace corvane

@@ -22,7 +22,7 @@ std::vector<MenuItem> SettingsItems() {
     return {Item(CmdPrinterSettings, "Printer Settings..."),
             Item(CmdMainPageSettings, "Main Page Settings..."),
             Item(CmdTransactionDefaults, "Transaction Default Settings..."),
-            Item(CmdSetReminders, "Set Reminders...")};
+            Item(CmdSetReminders, "Set Reminders..."), Item(CmdVersionSettings, "Versions...")};
 }
 
 } // namespace
@@ -40,10 +40,11 @@ Menu AccountMenuTable() {
     return {{
         Popup("&File",
               {Item(CmdNew, "&New..."), Item(CmdOpen, "&Open..."), Item(CmdSave, "&Save"),
-               Item(CmdSaveAs, "Save &As..."), Item(CmdImportStatement, "&Import Statement..."),
-               Item(CmdExport, "E&xport..."), Separator(), Item(CmdClose, "&Close"),
-               Item(CmdCloseAll, "Close A&ll"), Separator(), Item(CmdPassword, "Pass&word..."),
-               Separator(), Item(CmdPrint, "&Print...\tCtrl+P")}),
+               Item(CmdSaveAs, "Save &As..."), Item(CmdVersions, "&Versions..."),
+               Item(CmdImportStatement, "&Import Statement..."), Item(CmdExport, "E&xport..."),
+               Separator(), Item(CmdClose, "&Close"), Item(CmdCloseAll, "Close A&ll"), Separator(),
+               Item(CmdPassword, "Pass&word..."), Separator(),
+               Item(CmdPrint, "&Print...\tCtrl+P")}),
         Popup("&Edit", {Item(CmdUndo, "&Undo\tCtrl+Z"), Item(CmdUndoPurge, "&Undo PURGE\tAlt+z"),
                         Separator(), Item(CmdCopy, "C&opy\tCtrl+C"), Item(CmdCut, "Cu&t\tCtrl+X"),
                         Item(CmdPaste, "&Paste\tCtrl+V"), Item(CmdDelete, "De&lete\tDel"),
@@ -151,6 +152,7 @@ GroupMembers CommandGroupMembers(CommandGroup group) {
                  CmdGraph,
                  CmdSave,
                  CmdSaveAs,
+                 CmdVersions,
                  CmdPrint,
                  CmdPassword,
                  CmdSelectAll,

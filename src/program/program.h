@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/versions.h"
 #include "program/account_open_request.h"
 #include "program/column_widths.h"
 #include "program/comment_list.h"
@@ -26,6 +27,8 @@ struct Program {
     ColumnWidths registerWidths{};
     // The printed register's own column widths, measured on the printer: they only grow.
     ColumnWidths printWidths{};
+    // Where saves keep the versions they replace, and whether they do (Settings > Versions).
+    VersionSettings versions;
 };
 
 } // namespace corvane

@@ -15,6 +15,7 @@
 #include "shell/about_dialog.h"
 #include "shell/new_account_dialog.h"
 #include "shell/settings_dialog.h"
+#include "shell/version_settings_dialog.h"
 #include "shell/window_placement.h"
 #include "tools/calc_dialog.h"
 #include "tools/calendar_dialog.h"
@@ -387,6 +388,9 @@ void CorvaneFrame::onCommand(int command) {
     case CmdTransactionDefaults:
         RunTransactionSettingsDialog(this, m_host, m_program.settings);
         return;
+    case CmdVersionSettings:
+        RunVersionSettingsDialog(this, m_host, m_program.configDirectory, m_program.versions);
+        return;
     case CmdCalculator:
     case CmdCalendar:
         runTool(command);
@@ -489,6 +493,22 @@ AccountWindow* CorvaneFrame::accountWindowFor(const std::string& path,
 
 bool CorvaneFrame::accountOpenElsewhere(const std::string& path, const AccountState* self) {
     return accountWindowFor(path, self) != nullptr;
+}
+
+void CorvaneFrame::openVersion(const std::string& path, const std::string& title) {
+    AccountOpenRequest& request = m_program.openRequest;
+    if (path.size() > kAccountPathLimit) {
+        m_host.messageBox("The full path of this version is too long for Corvane to open it.  "
+                          "Use Save a Copy As... to keep it under a shorter name.",
+                          "File Name Error");
+        return;
+    }
+    request.openExisting = true;
+    request.version = true;
+    request.path = path;
+    request.title = title;
+    request.recentIndex = 0;
+    createAccountWindow();
 }
 
 int CorvaneFrame::cascadeStep() const {

@@ -48,6 +48,7 @@ public:
     void recentFilesChanged() override;
     void showContextMenu(int screenX, int screenY) override;
     bool accountOpenElsewhere(const std::string& path, const AccountState* self) override;
+    void openVersion(const std::string& path, const std::string& title) override;
 
     // One command, from a menu, the toolbar or an accelerator.
     void onCommand(int command);

@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     corvane::QtHost host;
     corvane::Program program;
     program.configDirectory = corvane::CurrentConfigDirectory();
+    program.versions = corvane::LoadVersionSettings(program.configDirectory);
     corvane::CorvaneFrame frame(program, host);
     frame.setFilesToOpen(corvane::FilesFromCommandLine(QApplication::arguments()));
     host.setMainWindow(&frame);

@@ -6,6 +6,8 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     shell/settings_dialog.h
     shell/settings_dialog.cpp
+    shell/version_settings_dialog.h
+    shell/version_settings_dialog.cpp
 )
 list(APPEND UI_SOURCES
     shell/new_account_dialog.h

@@ -20,7 +20,8 @@ QString Read(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-const std::vector<int> kTopics = {100, 150, 200, 250, 300, 350, 450, 500, 550, 600, 650, 700, 800, 900};
+const std::vector<int> kTopics = {100, 150, 200, 250, 300, 350, 450, 500,
+                                  550, 600, 650, 700, 800, 900, 950};
 
 } // namespace
 
