@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ namespace corvane {
 namespace {
 
 AccessibleEventWatcher g_watcher = nullptr;
+bool AccessibilityListeningNow();
 
 // Whether anyone switched accessibility on: Qt tells its observers also where the platform has
 // no bridge, while QAccessible::isActive() then stays false.
@@ -28,10 +31,54 @@ Listeners& TheListeners() {
     return listeners;
 }
 
+bool AccessibilityListeningNow() {
+    return TheListeners().any();
+}
+
 // Descriptions given to cells, by their accessibility id; a cell asks here for its own.
 QHash<QAccessible::Id, QString>& CellDescriptions() {
     static QHash<QAccessible::Id, QString> descriptions;
     return descriptions;
+}
+
+// A screen reader (Orca 43) reads a description change that Qt 6.4 sends it only as an object,
+// and drops it; a notification that shows is spoken. Each window keeps one, a pixel in size,
+// that shows the latest announcement as its name.
+class Notice : public QWidget {
+public:
+    explicit Notice(QWidget* window) : QWidget(window) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 1, 1);
+    }
+};
+
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QWidget* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+};
+
+QAccessibleInterface* MakeNotice(const QString&, QObject* object) {
+    if (auto* notice = dynamic_cast<Notice*>(object))
+        return new NoticeAccessible(notice);
+    return nullptr;
+}
+
+void ShowNotice(QWidget* window, const QString& text) {
+    if (!window || !AccessibilityListeningNow())
+        return;
+    static const bool factory = (QAccessible::installFactory(&MakeNotice), true);
+    (void)factory;
+    Notice* notice = nullptr;
+    for (QObject* child : window->children())
+        if (auto* n = dynamic_cast<Notice*>(child))
+            notice = n;
+    if (!notice)
+        notice = new Notice(window);
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
 }
 
 } // namespace
@@ -59,6 +106,7 @@ void Announce(QWidget* focused, const QString& text) {
     if (focused->accessibleDescription() == text)
         focused->setAccessibleDescription(QString());
     focused->setAccessibleDescription(text);
+    ShowNotice(focused->window(), text);
     if (g_watcher) {
         QAccessibleEvent told(focused, QAccessible::DescriptionChanged);
         g_watcher(&told);
@@ -78,6 +126,8 @@ void Announce(QAccessibleInterface* focused, const QString& text, void (*tell)(Q
         tell(&cleared);
     }
     descriptions.insert(id, text);
+    if (QWidget* keyboard = QApplication::focusWidget())
+        ShowNotice(keyboard->window(), text);
     QAccessibleEvent event(focused, QAccessible::DescriptionChanged);
     tell(&event);
 }

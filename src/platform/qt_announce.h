@@ -13,6 +13,8 @@ namespace corvane {
 // Qt 6.4 has no announcement event. A screen reader reads out a new description of the object
 // it presents (the one with the keyboard), so a short message is said by giving it to that
 // object as its description. The description stays: whoever comes back to it hears it again.
+// The window also shows the text as a notification, which Orca 43 speaks at once (it cannot read
+// a description change as Qt 6.4 sends it).
 void Announce(QWidget* focused, const QString& text);
 // The same for an object without a widget of its own (a cell of a table); `tell` passes the
 // events on (by default to Qt's bridge).

@@ -560,6 +560,12 @@ def calendar(app, events):
     print("said: Next in the calendar:", events.descriptions(), flush=True)
     check(bool(said) and events.descriptions()[-1] == fresh(grid).name,
           f"Next says the month shown ({events.descriptions()})")
+    # Orca 43 drops a description change (Qt 6.4 sends it as an object); a notification that
+    # shows is what it speaks.
+    notice = wait_for("the month as a notification", lambda: find(
+        window, lambda a: a.getRole() == pyatspi.ROLE_NOTIFICATION and fresh(a).name ==
+        fresh(grid).name and a.getState().contains(pyatspi.STATE_SHOWING)), 20)
+    check(bool(notice), "Next shows the month as a notification")
     key("Escape")
     gone = wait_for("the calendar closed", lambda: showing(
         app, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME), "Calendar") is None, 20)
