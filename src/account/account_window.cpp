@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace corvane {
 
@@ -574,13 +575,13 @@ EditRefresh AccountWindow::runEditingCommand(int command) {
     case CmdUndo:
         return UndoDelete(m_state, m_frame);
     case CmdCut:
-        return CutSelected(m_state, m_frame);
+        return CutSelected(m_state, m_frame, m_cursor.current());
     case CmdPaste:
         return PasteClipboard(m_state, m_frame);
     case CmdCopy:
         return CopySelected(m_state, m_frame);
     case CmdDelete:
-        return DeleteSelected(m_state, m_frame);
+        return DeleteSelected(m_state, m_frame, m_cursor.current());
     case CmdPurge:
         return PurgeOldest(m_state, m_frame, RunPurgeDialog(this, host, m_state.entries.count()));
     case CmdUndoPurge:
@@ -929,9 +930,10 @@ void AccountWindow::moveCurrent(std::int32_t by, bool extend) {
     if (m_cursor.current() < 1)
         m_cursor.setCurrent(m_state.vScrollPos + 1, m_state.entries.count());
     const std::vector<std::int32_t> changed = m_cursor.move(m_state, by, extend);
-    currentMoved();
+    // The selection first: a screen reader then meets the new entry already selected.
     if (!changed.empty())
         selectionChanged(changed);
+    currentMoved();
 }
 
 void AccountWindow::moveCurrentTo(std::int32_t position) {
@@ -990,14 +992,16 @@ void RegisterView::paintEvent(QPaintEvent*) {
     DrawRows(canvas, g, table);
     if (int row = m_window.contextRow(); row > 0)
         canvas.invertRect(Rect{0, row * g.rowHeight, g.width, (row + 1) * g.rowHeight});
-    // The keyboard's entry: an outline that shows on plain, banded and inverted rows alike.
+    // The keyboard's entry: an outline that shows on plain, banded and inverted rows alike,
+    // two pixels wide so that it is seen at a glance.
     if (const QRect current = m_window.currentRowRect(); hasFocus() && !current.isEmpty()) {
+        constexpr int w = 2;
         const int left = current.left(), top = current.top();
         const int right = current.right() + 1, bottom = current.bottom() + 1;
-        canvas.invertRect(Rect{left, top, right, top + 1});
-        canvas.invertRect(Rect{left, bottom - 1, right, bottom});
-        canvas.invertRect(Rect{left, top + 1, left + 1, bottom - 1});
-        canvas.invertRect(Rect{right - 1, top + 1, right, bottom - 1});
+        canvas.invertRect(Rect{left, top, right, top + w});
+        canvas.invertRect(Rect{left, bottom - w, right, bottom});
+        canvas.invertRect(Rect{left, top + w, left + w, bottom - w});
+        canvas.invertRect(Rect{right - w, top + w, right, bottom - w});
     }
 }
 
@@ -1036,7 +1040,12 @@ void RegisterView::contextMenuEvent(QContextMenuEvent* event) {
 void RegisterView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
-    register_accessibility::CurrentChanged(this);
+    // Qt tells of the focus on the register itself after this handler: the current row is told
+    // once that is done, so that a screen reader coming back from a menu or dialog reads it.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            register_accessibility::CurrentChanged(this);
+    });
 }
 
 void RegisterView::focusOutEvent(QFocusEvent* event) {

@@ -25,8 +25,23 @@ constexpr const char* kDeleteQuestion =
     "The starting balance will not be corrected for this deletion. If you want to get rid of old "
     "entries, use purge.  Continue?";
 
-bool AskDeleteQuestion(Host& host) {
-    return host.messageBox(kDeleteQuestion, "Just Checking", MessageButtons::OkCancel) ==
+// The question names how many entries go, and says so when the entry the keyboard is on is not
+// among them: a selection made earlier may lie out of sight.
+bool AskDeleteQuestion(Host& host, AccountState& state, const char* verb, std::int32_t current) {
+    std::int32_t count = 0;
+    bool currentGoes = false;
+    state.selection.forEach([&](std::int32_t p) {
+        if (p >= 1 && p <= state.entries.count() && state.entries.Get(p).selected) {
+            ++count;
+            currentGoes = currentGoes || p == current;
+        }
+    });
+    std::string question =
+        std::to_string(count) + (count == 1 ? " entry will be " : " entries will be ") + verb;
+    if (current >= 1 && !currentGoes)
+        question += " (the entry you are on is not one of them)";
+    question += ". ";
+    return host.messageBox(question + kDeleteQuestion, "Just Checking", MessageButtons::OkCancel) ==
            MessageAnswer::Ok;
 }
 
@@ -90,13 +105,13 @@ bool CopyOrCut(AccountState& state, FrameContext& frame, bool cut) {
 
 } // namespace
 
-EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
+EditRefresh DeleteSelected(AccountState& state, FrameContext& frame, std::int32_t current) {
     Host& host = frame.host();
     if (state.selection.count() == 0) {
         host.messageBox("Need to select something to delete", "Need to Select First");
         return EditRefresh::None;
     }
-    if (!AskDeleteQuestion(host))
+    if (!AskDeleteQuestion(host, state, "deleted", current))
         return EditRefresh::None;
     state.undoList.clear();
     state.importUndo.reset(); // one level of undo: the deletion replaces an import's
@@ -127,8 +142,8 @@ EditRefresh DeleteSelected(AccountState& state, FrameContext& frame) {
     return EditRefresh::Layout;
 }
 
-EditRefresh CutSelected(AccountState& state, FrameContext& frame) {
-    if (!AskDeleteQuestion(frame.host()))
+EditRefresh CutSelected(AccountState& state, FrameContext& frame, std::int32_t current) {
+    if (!AskDeleteQuestion(frame.host(), state, "cut", current))
         return EditRefresh::None;
     if (!CopyOrCut(state, frame, true))
         return EditRefresh::None;

@@ -26,10 +26,13 @@ enum class EditRefresh {
 // that moves entries, the selection again names exactly the entries marked selected, in the
 // order they were selected.
 
-// Edit > Delete: asks first; the selected entries go to the undo list (replacing what it held).
-EditRefresh DeleteSelected(AccountState& state, FrameContext& frame);
-// Edit > Cut: asks first; the selected entries go to the clipboard and to the undo list.
-EditRefresh CutSelected(AccountState& state, FrameContext& frame);
+// Edit > Delete: asks first, naming how many entries go and whether the entry at position
+// `current` (the keyboard's, 0 for none) is among them; the selected entries go to the undo
+// list (replacing what it held).
+EditRefresh DeleteSelected(AccountState& state, FrameContext& frame, std::int32_t current = 0);
+// Edit > Cut: asks first, as Delete does; the selected entries go to the clipboard and to the
+// undo list.
+EditRefresh CutSelected(AccountState& state, FrameContext& frame, std::int32_t current = 0);
 // Edit > Copy: the selected entries go to the clipboard; the selection is cleared. The account
 // stays unmodified.
 EditRefresh CopySelected(AccountState& state, FrameContext& frame);

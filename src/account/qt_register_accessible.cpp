@@ -2,6 +2,7 @@
 
 #include "account/account_window.h"
 #include "account/register_layout.h"
+#include "platform/qt_announce.h"
 #include "platform/qt_text.h"
 
 #include <QAccessible>
@@ -314,6 +315,8 @@ QAccessibleInterface* RegisterCell::parent() const {
 
 QString RegisterCell::text(QAccessible::Text t) const {
     const AccessibleRegister* table = owner();
+    if (t == QAccessible::Description)
+        return AnnouncedText(const_cast<RegisterCell*>(this));
     if (!table || t != QAccessible::Name)
         return QString();
     return table->cellText(m_row, m_column);
@@ -357,33 +360,16 @@ QAccessibleInterface* MakeTable(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Whether anyone listens: a bridge to the desktop's accessibility bus that a client switched on,
-// or whoever else switched accessibility on (a platform without a bridge tells only those who
-// watch for it).
-class Listeners : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override { m_active = active; }
-    bool any() const { return m_active || QAccessible::isActive(); }
-
-private:
-    bool m_active = false;
-};
-
-Listeners& TheListeners() {
-    static Listeners listeners;
-    return listeners;
-}
-
 register_accessibility::EventWatcher g_watcher = nullptr;
 
 void Tell(QAccessibleEvent* event) {
     if (g_watcher)
         g_watcher(event);
-    QAccessible::updateAccessibility(event);
+    TellAccessibility(event);
 }
 
 AccessibleRegister* TableOf(RegisterView* view) {
-    if (!view || !TheListeners().any())
+    if (!view || !AccessibilityListening())
         return nullptr;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
     return iface ? static_cast<AccessibleRegister*>(iface->tableInterface()) : nullptr;
@@ -396,7 +382,7 @@ namespace register_accessibility {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(&MakeTable);
-        QAccessible::installActivationObserver(&TheListeners());
+        AccessibilityListening(); // starts watching for clients switching it on
         return true;
     }();
     (void)installed;
@@ -467,6 +453,13 @@ void CurrentChanged(RegisterView* view) {
     QAccessibleEvent focus(view, QAccessible::Focus);
     focus.setChild(table->childIndex(current - 1, 0));
     Tell(&focus);
+    // The focused cell is told selected again: a screen reader says "selected" only of the
+    // object it already presents, so the news that came before the focus is repeated.
+    if (table->isRowSelected(current - 1)) {
+        QAccessibleEvent selected(view, QAccessible::SelectionAdd);
+        selected.setChild(table->childIndex(current - 1, 0));
+        Tell(&selected);
+    }
 }
 
 void ClearedToggled(RegisterView* view) {
@@ -488,6 +481,14 @@ void ClearedToggled(RegisterView* view) {
     QAccessibleEvent focus(view, QAccessible::Focus);
     focus.setChild(table->childIndex(current - 1, column));
     Tell(&focus);
+    // Said each time: a second Space leaves the focus on the same cell, which a screen reader
+    // does not read again.
+    const RegisterTable& rows = table->account().registerTable();
+    if (current > rows.count())
+        return;
+    const bool cleared = rows.row(current - 1).entry->cleared != 0;
+    Announce(table->cell(current - 1, column),
+             cleared ? QStringLiteral("Cleared") : QStringLiteral("Not cleared"), &Tell);
 }
 
 } // namespace register_accessibility

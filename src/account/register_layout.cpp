@@ -17,7 +17,7 @@ Colour HeadingBandColour(HeadingColour colour) {
     case HeadingColour::Blue:
         return {0, 0, 150};
     case HeadingColour::Green:
-        return {0, 150, 0};
+        return {0, 110, 0}; // dark enough for its white headings (6.5:1)
     case HeadingColour::Red:
         return {150, 0, 0};
     default:

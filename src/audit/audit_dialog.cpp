@@ -1,6 +1,7 @@
 #include "audit/audit_dialog.h"
 
 #include "entry/entry_dialog.h"
+#include "platform/qt_announce.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
@@ -8,15 +9,18 @@
 #include "program/comment_list.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -226,6 +230,7 @@ AuditDialog::AuditDialog(AuditForm& form, QWidget* parent) : QDialog(parent), m_
     m_list->setItemDelegate(new TabStopDelegate(m_list));
     m_list->setMinimumSize(560, 180);
     connect(m_list, &QListView::doubleClicked, this, [this] { modify(); });
+    m_list->installEventFilter(this);
 
     QPushButton* modifyButton =
         ControlButton(this, QStringLiteral("&Modify"), AuditForm::kIdModify);
@@ -285,9 +290,45 @@ void AuditDialog::showForm() {
 
 void AuditDialog::showList() {
     m_lines->refresh();
-    // The keyboard (and a screen reader) starts on the first line; nothing gets selected.
-    if (m_lines->rowCount(QModelIndex()) > 0)
+    // The list gets its current line when it gets the keyboard (below): set now, a screen
+    // reader would be told of a focused line while the keyboard stays on the button. The
+    // count is said where the keyboard is.
+    const int lines = m_lines->rowCount(QModelIndex());
+    if (m_list->hasFocus() && lines > 0)
         m_list->selectionModel()->setCurrentIndex(m_lines->index(0), QItemSelectionModel::NoUpdate);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != m_list && focused->window() == this)
+        Announce(focused, QStringLiteral("Results: %1 %2")
+                              .arg(lines)
+                              .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
+}
+
+bool AuditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::FocusIn) {
+        if (!m_list->currentIndex().isValid() && m_lines->rowCount(QModelIndex()) > 0)
+            m_list->selectionModel()->setCurrentIndex(m_lines->index(0),
+                                                      QItemSelectionModel::NoUpdate);
+        // Qt tells of the list's focus after this handler: the current line is told once that
+        // is done, so that a screen reader ends on the line, not on the list.
+        QTimer::singleShot(0, m_list, [list = m_list] {
+            if (!list->hasFocus() || !list->currentIndex().isValid())
+                return;
+            QAccessibleEvent focus(list, QAccessible::Focus);
+            focus.setChild(list->currentIndex().row());
+            TellAccessibility(&focus);
+        });
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Return on a line does what a double click does: the line is chosen and modified.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+            m_list->selectionModel()->select(m_list->currentIndex(),
+                                             QItemSelectionModel::ClearAndSelect);
+            modify();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AuditDialog::applyFocus() {

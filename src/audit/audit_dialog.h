@@ -31,6 +31,9 @@ public:
     // Quit, Escape and the close box.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void press(int buttonId);
     void modify();

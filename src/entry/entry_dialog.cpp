@@ -2,12 +2,14 @@
 
 #include "entry/customize_comments_dialog.h"
 #include "entry/entry_form.h"
+#include "platform/qt_announce.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -70,6 +73,9 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     QLabel* yearLabel = makeEdit(EntryForm::kIdYear, "Year");
     QPushButton* plus = makeButton(EntryForm::kIdPlus, "&+");
     QPushButton* minus = makeButton(EntryForm::kIdMinus, "&-");
+    // Read out by what they do; "+" and "-" say nothing of the date.
+    plus->setAccessibleName(QStringLiteral("Next day"));
+    minus->setAccessibleName(QStringLiteral("Previous day"));
 
     m_cleared = new QCheckBox(QStringLiteral("C&leared?"), this);
     m_cleared->setObjectName(ControlName(EntryForm::kIdCleared));
@@ -202,6 +208,14 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
 
     showForm();
     applyFocus(m_form.takeFocusRequest());
+    // The entry just added is echoed in a box that never has the focus: once the dialog shows,
+    // the field that has the focus says it.
+    if (m_echo->toPlainText().startsWith(QStringLiteral("Last Entry")))
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* focused = QApplication::focusWidget();
+                focused && focused->window() == this)
+                Announce(focused, m_echo->toPlainText());
+        });
 }
 
 QWidget* EntryDialog::control(int id) const {

@@ -1,9 +1,12 @@
 #include "platform/qt_dialog_parts.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +22,43 @@ QPushButton* ControlButton(QWidget* parent, const QString& text, int id) {
     button->setObjectName(ControlName(id));
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+namespace {
+
+// Sees the focus come to a radio button of its group from the keyboard.
+class CheckedRadioFocus : public QObject {
+public:
+    explicit CheckedRadioFocus(QWidget* group) : QObject(group), m_group(group) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* radio = qobject_cast<QRadioButton*>(watched);
+        if (!radio || radio->isChecked() ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            return false;
+        // Moved once Qt has done with this focus change.
+        for (QRadioButton* other : m_group->findChildren<QRadioButton*>())
+            if (other->isChecked() && other->isEnabled() && other->isVisible()) {
+                QTimer::singleShot(0, other, [other, reason] { other->setFocus(reason); });
+                break;
+            }
+        return false;
+    }
+
+private:
+    QWidget* m_group;
+};
+
+} // namespace
+
+void TabToCheckedRadio(QWidget* group) {
+    auto* watcher = new CheckedRadioFocus(group);
+    for (QRadioButton* radio : group->findChildren<QRadioButton*>())
+        radio->installEventFilter(watcher);
 }
 
 QHBoxLayout* ButtonRow(QWidget* previous, std::initializer_list<QPushButton*> buttons) {

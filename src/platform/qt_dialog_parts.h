@@ -25,6 +25,10 @@ int TitleRoomWidth(const QWidget* window);
 // Makes the window at least that wide.
 void KeepTitleVisible(QWidget* window);
 
+// Tab (or Shift+Tab) into a group of radio buttons lands on the checked one, as a screen reader
+// user expects of a radio group; where none is checked, on the first the Tab reached.
+void TabToCheckedRadio(QWidget* group);
+
 // The buttons in a row at the right, tabbing in the row's order after `previous`.
 QHBoxLayout* ButtonRow(QWidget* previous, std::initializer_list<QPushButton*> buttons);
 

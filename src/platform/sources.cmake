@@ -15,6 +15,12 @@ list(APPEND UI_SOURCES
     platform/qt_ansi_validator.cpp
     platform/qt_dialog_parts.h
     platform/qt_dialog_parts.cpp
+    platform/qt_announce.h
+    platform/qt_announce.cpp
+    platform/qt_contrast.h
+    platform/qt_contrast.cpp
+    platform/qt_readonly_table.h
+    platform/qt_readonly_table.cpp
     platform/qt_leave_check.h
     platform/qt_leave_check.cpp
     platform/qt_resources.h

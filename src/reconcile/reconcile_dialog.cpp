@@ -1,9 +1,12 @@
 #include "reconcile/reconcile_dialog.h"
 
+#include "platform/qt_announce.h"
+#include "platform/qt_contrast.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +27,15 @@ using List = ReconcileForm::List;
 using Column = ReconcileForm::Column;
 
 const char* const kListNames[2] = {"Payments and other debits", "Deposits and other credits"};
+
+// The caption of a total, kept on its label: the label's accessible name is the caption and
+// the value, so that a screen reader finds the number with its meaning.
+const char* const kCaption = "caption";
+
+void ShowTotal(QLabel* label, const QString& value) {
+    label->setText(value);
+    label->setAccessibleName(label->property(kCaption).toString() + QStringLiteral(": ") + value);
+}
 
 // Lines after the statement date are shaded, as a pencil mark on paper would set them apart.
 const QColor kAfterShade(255, 246, 204);
@@ -94,6 +106,10 @@ public:
             if (m_form.afterStatement(m_list, row))
                 return QStringLiteral("Dated after the statement date, and already cleared");
             return {};
+        case Qt::AccessibleDescriptionRole:
+            // What a tick of this line changed, said while the line has the keyboard.
+            return AnnouncedText(
+                ItemCell(qobject_cast<QAbstractItemView*>(QObject::parent()), index));
         case Qt::AccessibleTextRole:
             if (column == ReconcileForm::ColTick)
                 return m_form.ticked(m_list, row) ? QStringLiteral("Cleared")
@@ -161,6 +177,7 @@ ReconcileTable::ReconcileTable(ReconcileForm& form, List list, QWidget* parent)
     };
     setModel(m_lines);
     setItemDelegate(new TickDelegate(this));
+    UseReadableSelection(this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -340,6 +357,7 @@ ReconcileDialog::ReconcileDialog(QWidget* parent, ReconcileForm& form, const QSt
     auto valueLabel = [this](const QString& accessible) {
         auto* value = new QLabel(this);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setProperty(kCaption, accessible);
         value->setAccessibleName(accessible);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setMinimumWidth(
@@ -437,6 +455,26 @@ void ReconcileDialog::toggle(List list, int row) {
     m_form.toggle(list, static_cast<std::size_t>(row));
     m_tables[list]->lines()->linesChanged(row, row);
     showTotals();
+    ReconcileTable* table = m_tables[list];
+    if (AccessibilityListening()) {
+        if (QAccessibleInterface* tick =
+                ItemCell(table, table->model()->index(row, ReconcileForm::ColTick))) {
+            QAccessible::State checked;
+            checked.checked = true;
+            QAccessibleStateChangeEvent event(tick, checked);
+            TellAccessibility(&event);
+        }
+    }
+    const bool ticked = m_form.ticked(list, static_cast<std::size_t>(row));
+    sayDifference(list, ticked ? QStringLiteral("Cleared") : QStringLiteral("Not cleared"));
+}
+
+void ReconcileDialog::sayDifference(List list, const QString& change) {
+    ReconcileTable* table = m_tables[list];
+    if (!AccessibilityListening() || !table->hasFocus())
+        return;
+    Announce(ItemCell(table, table->currentIndex()),
+             change + QStringLiteral(". Difference: ") + m_difference->text());
 }
 
 void ReconcileDialog::tickAllUpTo(List list, int row) {
@@ -445,13 +483,14 @@ void ReconcileDialog::tickAllUpTo(List list, int row) {
     m_form.tickAllUpTo(list, static_cast<std::size_t>(row));
     m_tables[list]->lines()->linesChanged(0, row);
     showTotals();
+    sayDifference(list, QStringLiteral("%1 lines cleared").arg(m_form.clearedCount(list)));
 }
 
 void ReconcileDialog::tickAllInCurrentList() {
     ReconcileTable* table = m_tables[m_lastList];
+    table->setFocus(); // first, so that the line with the keyboard says what changed
     if (table->currentIndex().isValid())
         tickAllUpTo(m_lastList, table->currentIndex().row());
-    table->setFocus();
 }
 
 void ReconcileDialog::sort(List list, Column column) {
@@ -481,16 +520,17 @@ void ReconcileDialog::sort(List list, Column column) {
 }
 
 void ReconcileDialog::showTotals() {
-    m_startValue->setText(FromAnsi(FormatWideMoney(m_form.startingBalance())));
-    const char* names[2] = {"Cleared debits (%1):", "Cleared credits (%1):"};
+    ShowTotal(m_startValue, FromAnsi(FormatWideMoney(m_form.startingBalance())));
+    const char* names[2] = {"Cleared debits (%1)", "Cleared credits (%1)"};
     for (List list : {ReconcileForm::Debits, ReconcileForm::Credits}) {
-        m_countLabel[list]->setText(
-            QString::fromLatin1(names[list]).arg(m_form.clearedCount(list)));
-        m_sumValue[list]->setText(FromAnsi(FormatWideMoney(m_form.clearedSum(list))));
+        const QString caption = QString::fromLatin1(names[list]).arg(m_form.clearedCount(list));
+        m_countLabel[list]->setText(caption + QLatin1Char(':'));
+        m_sumValue[list]->setProperty(kCaption, caption);
+        ShowTotal(m_sumValue[list], FromAnsi(FormatWideMoney(m_form.clearedSum(list))));
     }
-    m_clearedValue->setText(FromAnsi(FormatWideMoney(m_form.clearedBalance())));
-    m_statementValue->setText(FromAnsi(FormatWideMoney(m_form.statementBalance())));
-    m_difference->setText(FromAnsi(FormatWideMoney(m_form.difference())));
+    ShowTotal(m_clearedValue, FromAnsi(FormatWideMoney(m_form.clearedBalance())));
+    ShowTotal(m_statementValue, FromAnsi(FormatWideMoney(m_form.statementBalance())));
+    ShowTotal(m_difference, FromAnsi(FormatWideMoney(m_form.difference())));
     const bool balanced = m_form.balanced();
     QPalette palette = m_difference->palette();
     palette.setColor(QPalette::WindowText,

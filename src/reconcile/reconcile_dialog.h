@@ -66,6 +66,8 @@ private:
     void tickAllInCurrentList();
     void sort(ReconcileForm::List list, ReconcileForm::Column column);
     void showTotals();
+    // Says what a tick changed and the new difference, on the line that has the keyboard.
+    void sayDifference(ReconcileForm::List list, const QString& change);
     void end(bool ended);
 
     ReconcileForm& m_form;

@@ -1,6 +1,7 @@
 #include "reconcile/reconcile_start_dialog.h"
 
 #include "platform/qt_ansi_validator.h"
+#include "platform/qt_contrast.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
 #include "platform/qt_text.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,7 +52,11 @@ ReconcileStartDialog::ReconcileStartDialog(QWidget* parent, ReconcileStartForm& 
                   QStringLiteral("Statement ending balance"));
     auto* hint =
         new QLabel(QStringLiteral("Overdrawn? Type a minus sign first, for example -25.00"), this);
-    hint->setEnabled(false); // a note, drawn muted
+    // A note, drawn quieter than the fields' labels but as readable text (disabled text is not).
+    hint->setObjectName(QStringLiteral("ReconcileOverdrawnHint"));
+    QPalette quiet = hint->palette();
+    quiet.setColor(QPalette::WindowText, NoteTextColour());
+    hint->setPalette(quiet);
 
     auto* date = new QHBoxLayout;
     date->addWidget(new QLabel(QStringLiteral("Statement date:"), this));

@@ -1,5 +1,6 @@
 #include "shell/settings_dialog.h"
 
+#include "platform/qt_dialog_parts.h"
 #include "platform/qt_text.h"
 #include "program/program_settings.h"
 #include "shell/settings_forms.h"
@@ -90,6 +91,7 @@ MainWindowSettingsDialog::MainWindowSettingsDialog(MainWindowSettingsForm& form,
                 showRadios();
             });
         }
+        TabToCheckedRadio(group);
         layout->addWidget(group);
     };
     addGroup(kChronologicalGroupLabel, kChronologicalRadios);

@@ -1,5 +1,7 @@
 #include "statement/import_preview_dialog.h"
 
+#include "platform/qt_announce.h"
+#include "platform/qt_contrast.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_text.h"
 
@@ -55,7 +57,7 @@ QColor DecisionColour(ImportDecision decision) {
 }
 
 const QColor kErrorText(0xc0, 0x00, 0x00);
-const QColor kQuietText(0x70, 0x70, 0x70);
+const QColor kQuietText(0x4a, 0x4a, 0x4a); // quiet, and readable on every decision's colour
 
 QString Escaped(const std::string& ansi) {
     return FromAnsi(ansi).toHtmlEscaped();
@@ -217,9 +219,11 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, ImportPreviewForm& for
     table->onContextMenu = [this](QPoint at, bool byMouse) { showContextMenu(at, byMouse); };
     m_table = table;
     m_table->setObjectName(ControlName(ImportPreviewForm::kTableId));
+    m_table->setAccessibleName(QStringLiteral("Statement lines"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    UseReadableSelection(m_table);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false); // Tab leaves the table for the controls below
     m_table->setWordWrap(false);
@@ -245,6 +249,8 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, ImportPreviewForm& for
     m_decision->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_decision->setMinimumContentsLength(40);
     decisionLabel->setBuddy(m_decision);
+    // Named by its label, not by the decision it shows (that is its value).
+    m_decision->setAccessibleName(QStringLiteral("Decision for the selected lines"));
 
     m_showImported = new QCheckBox(QStringLiteral("Show &already imported lines"), this);
     m_showImported->setObjectName(ControlName(ImportPreviewForm::kShowImportedId));
@@ -375,7 +381,19 @@ void ImportPreviewDialog::currentChanged() {
 void ImportPreviewDialog::decisionPicked(int index) {
     if (m_filling || index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
         return;
+    const QString picked = m_choices[static_cast<std::size_t>(index)].text;
     choose(m_choices[static_cast<std::size_t>(index)]);
+    // Up and Down on the box change the decision at once: say what it is now and the counts.
+    const ImportCounts c = m_form.counts();
+    QStringList counts;
+    for (auto [decision, count] :
+         {std::pair{ImportDecision::Add, c.add}, std::pair{ImportDecision::Match, c.match},
+          std::pair{ImportDecision::Review, c.review}, std::pair{ImportDecision::Skip, c.skip},
+          std::pair{ImportDecision::AlreadyImported, c.alreadyImported},
+          std::pair{ImportDecision::Error, c.error}})
+        counts.append(QString::fromStdString(DecisionText(decision)) + QStringLiteral(": ") +
+                      QString::number(count));
+    Announce(m_decision, picked + QStringLiteral(". ") + counts.join(QStringLiteral(", ")));
 }
 
 void ImportPreviewDialog::choose(const Choice& choice) {

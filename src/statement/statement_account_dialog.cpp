@@ -26,6 +26,10 @@ StatementAccountDialog::StatementAccountDialog(const std::vector<std::string>& a
                              this);
     label->setWordWrap(true);
     label->setBuddy(m_list);
+    // The list is what has the keyboard: it carries the question, which is read with it.
+    m_list->setAccessibleName(QStringLiteral("Which account goes into this account?"));
+    m_list->setAccessibleDescription(QStringLiteral(
+        "This file holds statements of several accounts. Which one goes into this account?"));
 
     auto* ok = ControlButton(this, QStringLiteral("OK"), 1);
     ok->setDefault(true);

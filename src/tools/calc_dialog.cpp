@@ -103,10 +103,14 @@ bool CalcDialog::typeKey(int key, const QString& text) {
         showDisplay();
         return true;
     }
+    // Escape closes the calculator as it closes every dialog (its text would press Clear);
+    // Delete is its Clear key.
+    if (key == Qt::Key_Escape)
+        return false;
     char c = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         c = '\r';
-    else if (key == Qt::Key_Escape)
+    else if (key == Qt::Key_Delete)
         c = '\x1b';
     else if (text.size() == 1 && text[0].unicode() < 0x80)
         c = static_cast<char>(text[0].unicode());

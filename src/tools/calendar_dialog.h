@@ -21,6 +21,8 @@ public:
     void reject() override;
 
 private:
+    void monthChanged();
+
     CalendarForm m_form;
     QWidget* m_surface = nullptr;
 };

@@ -53,6 +53,13 @@ std::string MonthTitle(CalendarMonth month) {
     return kMonthNames[month.month - 1] + std::to_string(month.year);
 }
 
+int DayInGrid(CalendarMonth month, int week, int weekday) {
+    if (week < 0 || week > 5 || weekday < 0 || weekday > 6)
+        return 0;
+    const int day = week * 7 + weekday - FirstWeekday(month) + 1;
+    return day >= 1 && day <= MonthLength(month) ? day : 0;
+}
+
 CalendarMonth CalendarForm::shownMonth() {
     const Date today = m_host.today();
     return ShiftMonth({today.year, today.month}, m_offset);
@@ -81,14 +88,15 @@ void CalendarForm::draw(Canvas& canvas, int width, int height) {
     for (int k = 0; k < 7; ++k)
         canvas.textOut(k * c + 2, r + 2, kWeekdayNames[k]);
 
-    const int first = FirstWeekday(month);
-    const int length = MonthLength(month);
-    for (int day = 1; day <= length; ++day) {
-        const int cell = first + day - 1;
-        const bool isToday = m_offset == 0 && day == today.day;
-        canvas.setTextColour(isToday ? kRed : kBlack);
-        canvas.textOut((cell % 7) * c + 2, (2 + cell / 7) * r + 2, std::to_string(day));
-    }
+    for (int week = 0; week < 6; ++week)
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            const int day = DayInGrid(month, week, weekday);
+            if (day == 0)
+                continue;
+            const bool isToday = m_offset == 0 && day == today.day;
+            canvas.setTextColour(isToday ? kRed : kBlack);
+            canvas.textOut(weekday * c + 2, (2 + week) * r + 2, std::to_string(day));
+        }
     canvas.setTextColour(kBlack);
 }
 

@@ -27,6 +27,10 @@ int FirstWeekday(CalendarMonth month);
 // The title drawn above the month: "January 2026".
 std::string MonthTitle(CalendarMonth month);
 
+// The day of the month drawn in week row 0-5, weekday column 0-6 (Sunday first); 0 where the
+// cell is empty.
+int DayInGrid(CalendarMonth month, int week, int weekday);
+
 // "CalendarDialog": one month at a time, starting at the current one.
 class CalendarForm {
 public:

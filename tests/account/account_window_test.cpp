@@ -85,6 +85,25 @@ TEST_F(AccountWindowTest, ScreenshotOfASampleRegister) {
     EXPECT_EQ(frame->statusText(1), "40 Transactions/4 Uncleared");
 }
 
+TEST_F(AccountWindowTest, TheFocusedRowIsOutlinedTwoPixelsWide) {
+    AccountWindow& w = open(10);
+    w.view()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w.currentEntry(), 1);
+    const QImage view = w.view()->grab().toImage();
+    const int h = w.rowHeight(), top = h; // the first entry's row, under the headings
+    // Against the same pixels of row 3 (the same band of the striping): the outline's two rows
+    // and two columns are drawn, the row's inside is not.
+    for (int x : {view.width() / 2, view.width() / 3}) {
+        EXPECT_NE(view.pixelColor(x, top), view.pixelColor(x, top + 2 * h)) << x;
+        EXPECT_NE(view.pixelColor(x, top + 1), view.pixelColor(x, top + 1 + 2 * h)) << x;
+        EXPECT_NE(view.pixelColor(x, top + h - 2), view.pixelColor(x, top + 3 * h - 2)) << x;
+    }
+    for (int x : {0, 1})
+        EXPECT_NE(view.pixelColor(x, top + h / 2), view.pixelColor(x, top + h / 2 + 2 * h)) << x;
+    EXPECT_EQ(view.pixelColor(2, top + 2), view.pixelColor(2, top + 2 + 2 * h));
+}
+
 TEST_F(AccountWindowTest, ClicksSelectAndTheMenusFollow) {
     AccountWindow& w = open(10);
     EXPECT_FALSE(frame->accountMenuAction(CmdCopy)->isEnabled());

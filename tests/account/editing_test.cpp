@@ -123,10 +123,12 @@ void ExpectSelectionTrue(AccountState& state) {
     }
 }
 
-const ShownMessage kDeleteQuestion{"The starting balance will not be corrected for this "
-                                   "deletion. If you want to get rid of old entries, use "
-                                   "purge.  Continue?",
-                                   "Just Checking", MessageButtons::OkCancel, MessageIcon::None};
+// Delete's and Cut's question: how many entries go, then the program's warning.
+ShownMessage DeleteQuestion(const std::string& count) {
+    return {count + "The starting balance will not be corrected for this deletion. If you want "
+                    "to get rid of old entries, use purge.  Continue?",
+            "Just Checking", MessageButtons::OkCancel, MessageIcon::None};
+}
 
 class EditingTest : public ::testing::Test {
 protected:
@@ -151,7 +153,8 @@ TEST(Editing, DeleteAndUndoOfTwoEntriesInEitherSelectionOrder) {
         Select(state, order);
 
         EXPECT_EQ(DeleteSelected(state, frame), EditRefresh::Layout);
-        EXPECT_EQ(frame.scripted.messages, std::vector<ShownMessage>{kDeleteQuestion});
+        EXPECT_EQ(frame.scripted.messages,
+                  std::vector<ShownMessage>{DeleteQuestion("2 entries will be deleted. ")});
         EXPECT_EQ(ToVector(state.entries),
                   (std::vector<Entry>{sample[0], sample[2], sample[3], sample[5]}));
         std::vector<Entry> undo = ToVector(state.undoList);
@@ -181,11 +184,40 @@ TEST_F(EditingTest, DeleteAnsweredCancelChangesNothing) {
     Select(state, {3});
     host.answers = {MessageAnswer::Cancel};
     EXPECT_EQ(DeleteSelected(state, frame), EditRefresh::None);
-    EXPECT_EQ(host.messages, std::vector<ShownMessage>{kDeleteQuestion});
+    EXPECT_EQ(host.messages,
+              std::vector<ShownMessage>{DeleteQuestion("1 entry will be deleted. ")});
     EXPECT_EQ(state.entries.count(), 6);
     EXPECT_EQ(state.selection.count(), 1);
     EXPECT_EQ(state.modified, 0);
     EXPECT_TRUE(frame.enabled.empty());
+}
+
+TEST_F(EditingTest, TheQuestionCountsTheEntriesAndSaysWhenTheCurrentOneStays) {
+    struct Case {
+        std::vector<std::int32_t> selected;
+        std::int32_t current;
+        bool cut;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{2, 5}, 5, false, "2 entries will be deleted. "},
+        {{2, 5}, 4, false, "2 entries will be deleted (the entry you are on is not one of them). "},
+        {{1, 2, 3}, 6, true, "3 entries will be cut (the entry you are on is not one of them). "},
+        {{3}, 3, true, "1 entry will be cut. "},
+        {{3}, 0, false, "1 entry will be deleted. "}, // no current entry: nothing to say of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        RecordingFrame f;
+        AccountState s;
+        Load(s, sample);
+        Select(s, c.selected);
+        f.scripted.answers = {MessageAnswer::Cancel};
+        EXPECT_EQ(c.cut ? CutSelected(s, f, c.current) : DeleteSelected(s, f, c.current),
+                  EditRefresh::None);
+        EXPECT_EQ(f.scripted.messages, std::vector<ShownMessage>{DeleteQuestion(c.said)});
+        EXPECT_EQ(s.entries.count(), 6);
+    }
 }
 
 TEST_F(EditingTest, ASecondDeleteLosesTheFirstForGood) {
@@ -305,7 +337,7 @@ TEST_F(EditingTest, CutAnsweredCancelLeavesClipboardAndAccountAlone) {
     Select(state, {2, 5});
     host.answers = {MessageAnswer::Cancel};
     EXPECT_EQ(CutSelected(state, frame), EditRefresh::None);
-    EXPECT_EQ(host.messages, std::vector<ShownMessage>{kDeleteQuestion});
+    EXPECT_EQ(host.messages, std::vector<ShownMessage>{DeleteQuestion("2 entries will be cut. ")});
     EXPECT_EQ(host.clipboardWrites, 0);
     EXPECT_EQ(host.clipboard, (std::map<std::string, std::string>{{kClipFormatText, "earlier"}}));
     EXPECT_EQ(state.entries.count(), 6);

@@ -6,6 +6,7 @@
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -32,12 +33,17 @@ struct Told {
     QAccessible::Event type;
     int child;
     QObject* object;
+    QString description; // of a DescriptionChanged event's object, when told
 };
 std::vector<Told>* g_told = nullptr;
 
 void Record(QAccessibleEvent* event) {
-    if (g_told)
-        g_told->push_back({event->type(), event->child(), event->object()});
+    if (!g_told)
+        return;
+    QString description;
+    if (event->type() == QAccessible::DescriptionChanged && !event->object())
+        description = event->accessibleInterface()->text(QAccessible::Description);
+    g_told->push_back({event->type(), event->child(), event->object(), description});
 }
 
 class RegisterAccessibleTest : public ::testing::Test {
@@ -174,8 +180,17 @@ TEST_F(RegisterAccessibleTest, ShiftArrowsSelectAndTheCurrentRowIsFocused) {
     EXPECT_TRUE(table->cellAt(1, 3)->state().selected);
     EXPECT_TRUE(table->cellAt(1, 0)->state().focused);
     EXPECT_FALSE(table->cellAt(0, 0)->state().focused);
-    EXPECT_EQ(toldRows(w, QAccessible::SelectionAdd), (std::vector<int>{0, 1}));
+    // The rows selected, then the focus, then the focused row selected once more: a screen
+    // reader says "selected" only of what it presents already.
+    EXPECT_EQ(toldRows(w, QAccessible::SelectionAdd), (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(toldRows(w, QAccessible::Focus), (std::vector<int>{1}));
+    std::vector<QAccessible::Event> order;
+    for (const Told& t : told)
+        if (t.type == QAccessible::SelectionAdd || t.type == QAccessible::Focus)
+            order.push_back(t.type);
+    EXPECT_EQ(order,
+              (std::vector<QAccessible::Event>{QAccessible::SelectionAdd, QAccessible::SelectionAdd,
+                                               QAccessible::Focus, QAccessible::SelectionAdd}));
     EXPECT_TRUE(frame->accountMenuAction(CmdCopy)->isEnabled());
 
     told.clear();
@@ -223,7 +238,8 @@ TEST_F(RegisterAccessibleTest, ClientsSelectRowsAndClicksMoveTheCurrentRow) {
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(40, 3 * w.rowHeight() + 3));
     EXPECT_EQ(w.currentEntry(), 3);
     EXPECT_EQ(table->selectedRows(), (QList<int>{2}));
-    EXPECT_EQ(toldRows(w, QAccessible::SelectionAdd), (std::vector<int>{2}));
+    // Selected, then told again once the row has the focus.
+    EXPECT_EQ(toldRows(w, QAccessible::SelectionAdd), (std::vector<int>{2, 2}));
 }
 
 TEST_F(RegisterAccessibleTest, SpaceTogglesClearedAndTheRowIsReadAgain) {
@@ -246,10 +262,69 @@ TEST_F(RegisterAccessibleTest, SpaceTogglesClearedAndTheRowIsReadAgain) {
     EXPECT_EQ(toldRows(w, QAccessible::Focus), (std::vector<int>{0}));
     EXPECT_TRUE(table->cellAt(0, comments)->state().focused);
     EXPECT_FALSE(table->cellAt(0, 0)->state().focused);
+    // The new state is said on the focused cell, and said again by a second Space, which
+    // leaves the focus where it was.
+    auto said = [this] {
+        QStringList texts;
+        for (const Told& t : told)
+            if (t.type == QAccessible::DescriptionChanged && !t.description.isEmpty())
+                texts.append(t.description);
+        return texts;
+    };
+    EXPECT_EQ(said(), QStringList{"Not cleared"});
+    EXPECT_EQ(table->cellAt(0, comments)->text(QAccessible::Description), "Not cleared");
+    told.clear();
+    QTest::keyClick(w.view(), Qt::Key_Space);
+    EXPECT_EQ(w.state().entries.Get(1).cleared, 1);
+    EXPECT_EQ(said(), QStringList{"Cleared"});
+    told.clear();
+    QTest::keyClick(w.view(), Qt::Key_Space);
+    EXPECT_EQ(said(), QStringList{"Not cleared"});
     QTest::keyClick(w.view(), Qt::Key_Down);
     EXPECT_TRUE(table->cellAt(1, 0)->state().focused);
     // Nothing is selected by it.
     EXPECT_EQ(w.state().selection.count(), 0);
+}
+
+TEST_F(RegisterAccessibleTest, BackToTheRegisterTheCurrentRowIsToldAfterTheRegister) {
+    AccountWindow& w = open(10);
+    QTest::keyClick(w.view(), Qt::Key_Down);
+    ASSERT_EQ(w.currentEntry(), 2);
+    // As when a menu or a dialog closes: the focus leaves the register and comes back. Qt tells
+    // of the register itself within setFocus; the current row is told after that, last.
+    w.view()->clearFocus();
+    QApplication::processEvents();
+    told.clear();
+    w.view()->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(toldRows(w, QAccessible::Focus).empty());
+    QApplication::processEvents();
+    EXPECT_EQ(toldRows(w, QAccessible::Focus), (std::vector<int>{1}));
+    EXPECT_TRUE(Table(w)->tableInterface()->cellAt(1, 0)->state().focused);
+}
+
+TEST_F(RegisterAccessibleTest, DeleteAfterMovingOffASelectedPageSaysSo) {
+    AccountWindow& w = open(60);
+    const int page = w.view()->height() / w.rowHeight();
+    QTest::keyClick(w.view(), Qt::Key_Home);
+    QTest::keyClick(w.view(), Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Up);
+    QTest::keyClick(w.view(), Qt::Key_Up);
+    EXPECT_EQ(w.currentEntry(), 58);
+    host.answers = {MessageAnswer::Cancel};
+    QTest::keyClick(w.view(), Qt::Key_Delete);
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string away = std::to_string(page + 1) +
+                             " entries will be deleted (the entry you are on is not one of them). ";
+    EXPECT_TRUE(host.messages[0].text.starts_with(away)) << host.messages[0].text;
+    EXPECT_EQ(w.state().entries.count(), 60);
+    // Back inside the selection, nothing more is said of the current entry.
+    QTest::keyClick(w.view(), Qt::Key_Home);
+    host.answers = {MessageAnswer::Cancel};
+    QTest::keyClick(w.view(), Qt::Key_Delete);
+    ASSERT_EQ(host.messages.size(), 2u);
+    const std::string on = std::to_string(page + 1) + " entries will be deleted. ";
+    EXPECT_TRUE(host.messages[1].text.starts_with(on)) << host.messages[1].text;
 }
 
 TEST_F(RegisterAccessibleTest, SortingAndEditingRetellTheTable) {

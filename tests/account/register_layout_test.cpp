@@ -303,7 +303,7 @@ TEST(RegisterLayout, HeadingsBandsAndDividers) {
                 dividers.push_back(call.box.left);
             else if (call.pen.colour == Colour{200, 200, 200})
                 ++grayBands;
-            else if (call.pen.colour == Colour{0, 150, 0} && call.pen.width == 16 &&
+            else if (call.pen.colour == Colour{0, 110, 0} && call.pen.width == 16 &&
                      call.box.top == 8)
                 band = true;
         }

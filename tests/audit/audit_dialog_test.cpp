@@ -172,6 +172,28 @@ TEST_F(AuditWindowTest, AnUnclearedCheckOpenedByDoubleClickIsChangedAndSortedBac
                                "102 1 12 2026 6 Grocer UnCleared Check 2345 \r\r\n");
 }
 
+TEST_F(AuditWindowTest, ReturnOnAResultOpensItAsADoubleClickDoes) {
+    DialogScript script;
+    script.then([](QWidget* d) {
+        Click(d, Form::kIdUncleared);
+        auto* list = Control<QListView>(d, Form::kIdList);
+        QTimer::singleShot(0, d, [list] {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+    });
+    script.then([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Checkbook Entry");
+        EXPECT_EQ(Control<QLineEdit>(d, 100)->text(), "105");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    script.then([](QWidget* d) { Click(d, Form::kIdQuit); });
+    script.start();
+    frame->onCommand(CmdAudit);
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(AuditWindowTest, LookingWithoutChangingLeavesTheAccountUnmodified) {
     DialogScript script;
     script.then([](QWidget* d) {
@@ -286,11 +308,37 @@ TEST(AuditDialog, EveryFieldHasANameAndTheResultsAreReachable) {
     auto* list = dialog.findChild<QListView*>(QStringLiteral("id%1").arg(Form::kIdList));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->focusPolicy() & Qt::TabFocus);
-    QTest::mouseClick(
-        dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(Form::kIdUncleared)),
-        Qt::LeftButton);
-    // The keyboard starts on the first line found; nothing is selected by it.
-    ASSERT_GT(list->model()->rowCount(), 0);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(Form::kIdChecksFrom))
+                  ->accessibleName(),
+              "Checks from number");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(Form::kIdChecksTo))
+                  ->accessibleName(),
+              "Checks to number");
+
+    // A search from the keyboard: the keyboard stays on the button, which says the count; the
+    // list has no current line while it does not have the focus (a screen reader would be told
+    // of a focused line there).
+    test::AccessibleEvents heard;
+    auto* uncleared =
+        dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(Form::kIdUncleared));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    uncleared->setFocus();
+    heard.clear();
+    QTest::keyClick(uncleared, Qt::Key_Space);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_TRUE(uncleared->hasFocus());
+    EXPECT_EQ(heard.descriptions(), QStringList{"Results: 2 lines"});
+    EXPECT_FALSE(list->currentIndex().isValid());
+    // Tab to the list: its first line becomes current then, and is told focused once the list
+    // has the focus; nothing is selected by it.
+    heard.clear();
+    list->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(list->currentIndex().row(), 0);
+    QCoreApplication::processEvents();
+    const std::vector<test::HeardEvent> focus = heard.of(QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().object, list);
+    EXPECT_EQ(focus.back().name, list->model()->index(0, 0).data().toString());
     EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }

@@ -165,6 +165,9 @@ TEST(EntryDialog, ShowsEveryControlOfTheTemplate) {
         EXPECT_FALSE(b->isDefault()) << id;
         EXPECT_FALSE(b->autoDefault()) << id;
     }
+    // The date's step buttons are read out by what they do.
+    EXPECT_EQ(Control<QPushButton>(d, F::kIdPlus)->accessibleName(), "Next day");
+    EXPECT_EQ(Control<QPushButton>(d, F::kIdMinus)->accessibleName(), "Previous day");
     const std::pair<int, const char*> radios[] = {
         {80, "Chec&k"},       {81, "&Voided Check"},         {82, "ATM &Withdrawal"},
         {105, "Debit Ca&rd"}, {83, "&Automatic Withdrawal"}, {85, "&Deposit"},
@@ -351,6 +354,20 @@ TEST(EntryDialog, EnterAddsAnEntryThroughTheModalDialog) {
     EXPECT_EQ(outcome, EntryOutcome::Accepted);
     EXPECT_EQ(f.session.workingEntry, MakeEntry(Check, "1042", "3", "2", "2024", "Rent", "1234"));
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST(EntryDialog, TheNextEntrySaysTheLastOneWhereTheFocusIs) {
+    corvane::test::AccessibleEvents heard;
+    Shown s;
+    s.session.firstOfSeries = false;
+    s.session.lastEntry = MakeEntry(Check, "1042", "3", "2", "2024", "Rent", "1234");
+    s.open();
+    const QString echo = Control<QPlainTextEdit>(s.d(), 94)->toPlainText();
+    ASSERT_TRUE(echo.startsWith("Last Entry: ")) << echo.toStdString();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.descriptions(), QStringList{echo});
+    EXPECT_EQ(s.focus()->accessibleDescription(), echo);
 }
 
 TEST(EntryDialog, EnterKeyAloneAcceptsNothing) {

@@ -6,6 +6,7 @@
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -256,6 +257,13 @@ TEST_F(GraphDialogTest, TheGraphAreaReadsAsATableOfItsValues) {
                   QAccessible::Name),
               "Balance");
 
+    // Each value has a place of its own, inside the graph, where a reader finds it again.
+    const QRect value = table->cellAt(1, 1)->rect();
+    EXPECT_NE(value, table->cellAt(1, 0)->rect());
+    EXPECT_NE(value, table->cellAt(0, 1)->rect());
+    EXPECT_TRUE(area->rect().contains(value.center()));
+    EXPECT_EQ(area->childAt(value.center().x(), value.center().y()), table->cellAt(1, 1));
+
     QTest::mouseClick(Control<QPushButton>(dialog, F::kDebitsPieId), Qt::LeftButton);
     EXPECT_EQ(table->columnCount(), 3);
     EXPECT_EQ(area->text(QAccessible::Description),
@@ -265,6 +273,26 @@ TEST_F(GraphDialogTest, TheGraphAreaReadsAsATableOfItsValues) {
         labels.append(table->cellAt(row, 0)->text(QAccessible::Name));
     EXPECT_TRUE(labels.contains("Check")) << labels.join(", ").toStdString();
     EXPECT_TRUE(table->cellAt(0, 2)->text(QAccessible::Name).endsWith('%'));
+}
+
+TEST_F(GraphDialogTest, ANewGraphIsSaidWhereTheKeyboardIs) {
+    test::AccessibleEvents heard;
+    F form(host, entries, 20000);
+    GraphDialog dialog(nullptr, form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* balance = Control<QPushButton>(dialog, F::kBalanceId);
+    balance->setFocus(Qt::TabFocusReason);
+    heard.clear();
+    QTest::keyClick(balance, Qt::Key_Space);
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(dialog.graphArea());
+    const QString said =
+        QStringLiteral("Graph of Your Balance, %1 points").arg(area->tableInterface()->rowCount());
+    // The graph's own description is told too ("108 points"); the button says it all, last.
+    ASSERT_FALSE(heard.descriptions().isEmpty());
+    EXPECT_EQ(heard.descriptions().last(), said);
+    EXPECT_EQ(balance->accessibleDescription(), said);
 }
 
 TEST_F(GraphDialogTest, DateFieldsAreNamedForAScreenReader) {

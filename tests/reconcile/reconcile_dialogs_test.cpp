@@ -2,6 +2,9 @@
 #include "reconcile/reconcile_start_dialog.h"
 
 #include "entry/entry_form.h"
+#include "platform/qt_announce.h"
+#include "platform/qt_contrast.h"
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -85,6 +88,18 @@ TEST_F(ReconcileStartDialogTest, ShowsTheProposedStatementWithLabelledFields) {
     QLineEdit* balance = Find<QLineEdit>(dialog, Start::kIdBalance);
     EXPECT_TRUE(balance->hasFocus());
     EXPECT_EQ(balance->selectedText(), "-25.50");
+}
+
+TEST_F(ReconcileStartDialogTest, TheOverdrawnHintIsReadableText) {
+    auto* hint = dialog.findChild<QLabel*>(QStringLiteral("ReconcileOverdrawnHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().startsWith("Overdrawn?"));
+    EXPECT_TRUE(hint->isEnabled()); // disabled text is drawn at 1.6:1
+    EXPECT_GE(ContrastRatio(hint->palette().color(QPalette::Active, QPalette::WindowText),
+                            hint->palette().color(QPalette::Active, QPalette::Window)),
+              4.5);
+    EXPECT_NE(hint->palette().color(QPalette::WindowText),
+              dialog.palette().color(QPalette::WindowText)); // still a quiet note
 }
 
 TEST_F(ReconcileStartDialogTest, ReturnAcceptsTheStatement) {
@@ -197,7 +212,7 @@ TEST_F(ReconcileDialogTest, TwoNamedListsAndTheTotalsBeneath) {
     EXPECT_FALSE(lines->index(0, 3).data(Qt::BackgroundRole).isValid());
     // 1000.00 + 1500.00 - 5.00 cleared against 1850.00.
     EXPECT_EQ(dialog->difference()->text(), "-645.00");
-    EXPECT_EQ(dialog->difference()->accessibleName(), "Difference");
+    EXPECT_EQ(dialog->difference()->accessibleName(), "Difference: -645.00");
     EXPECT_EQ(differenceColour(), QColor(200, 0, 0));
     EXPECT_FALSE(Find<QPushButton>(*dialog, ReconcileForm::kIdFinish)->isEnabled());
     EXPECT_TRUE(Find<QPushButton>(*dialog, ReconcileForm::kIdFinishAnyway)->isEnabled());
@@ -230,6 +245,57 @@ TEST_F(ReconcileDialogTest, SpaceAClickAndADoubleClickToggle) {
     EXPECT_EQ(debits()->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     // 1000 - 500 - 60 - 90 - 5 + 1500 = 1845
     EXPECT_EQ(dialog->difference()->text(), "5.00");
+}
+
+TEST_F(ReconcileDialogTest, TotalsCarryTheirValuesAndEveryTickSaysTheDifference) {
+    corvane::test::AccessibleEvents heard;
+    // Each total as a screen reader finds it: the caption with the number.
+    QStringList totals;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dialog.operator->());
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->role() == QAccessible::StaticText)
+            totals.append(window->child(i)->text(QAccessible::Name));
+    for (const char* total :
+         {"Starting balance: 1000.00", "Cleared debits (1): 5.00", "Cleared credits (1): 1500.00",
+          "Cleared balance: 2495.00", "Statement ending balance: 1850.00", "Difference: -645.00"})
+        EXPECT_TRUE(totals.contains(QString::fromLatin1(total)))
+            << total << " in " << totals.join(" | ").toStdString();
+
+    // Space on the comment of the rent: the tick cell is told checked, and the line with the
+    // keyboard says the new difference.
+    debits()->setFocus();
+    debits()->setCurrentIndex(debits()->model()->index(0, ReconcileForm::ColComment));
+    heard.clear();
+    QTest::keyClick(debits(), Qt::Key_Space);
+    std::vector<corvane::test::HeardEvent> ticks = heard.of(QAccessible::StateChanged);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_TRUE(ticks[0].checked);
+    EXPECT_EQ(ticks[0].name, "Cleared");
+    EXPECT_EQ(heard.descriptions(), QStringList{"Cleared. Difference: -145.00"});
+    EXPECT_EQ(dialog->difference()->accessibleName(), "Difference: -145.00");
+    // The same line again: said again, with the old difference back.
+    heard.clear();
+    QTest::keyClick(debits(), Qt::Key_Space);
+    ticks = heard.of(QAccessible::StateChanged);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_FALSE(ticks[0].checked);
+    EXPECT_EQ(heard.descriptions(), QStringList{"Not cleared. Difference: -645.00"});
+    EXPECT_EQ(ItemCell(debits(), debits()->currentIndex())->text(QAccessible::Description),
+              "Not cleared. Difference: -645.00");
+
+    // Tick all up to here, from its button: the list takes the keyboard and says the count.
+    debits()->setCurrentIndex(debits()->model()->index(2, ReconcileForm::ColDate));
+    heard.clear();
+    QTest::mouseClick(Find<QPushButton>(*dialog, ReconcileForm::kIdTickAll), Qt::LeftButton);
+    EXPECT_EQ(heard.descriptions(), QStringList{"4 lines cleared. Difference: 5.00"});
+}
+
+TEST_F(ReconcileDialogTest, SelectedLinesAreReadableTextInBothLists) {
+    for (ReconcileTable* table : {debits(), credits()})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            EXPECT_GE(ContrastRatio(table->palette().color(group, QPalette::Highlight),
+                                    table->palette().color(group, QPalette::HighlightedText)),
+                      4.5);
 }
 
 TEST_F(ReconcileDialogTest, TickAllUpToHereThenFinishWithReturn) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,30 @@ TEST(MainWindowSettingsDialog, ShowsTheCheckedRadiosAndOkStoresTheClickedOnes) {
     EXPECT_TRUE(RunMainWindowSettingsDialog(nullptr, host, settings));
     EXPECT_EQ(settings.chronologicalDisplay, ChronologicalDisplay::ClearedAndUnclearedBalances);
     EXPECT_EQ(settings.headingColour, HeadingColour::Green);
+}
+
+TEST(MainWindowSettingsDialog, TabIntoAGroupLandsOnItsCheckedColour) {
+    EnsureApplication();
+    ScriptedHost host;
+    ProgramSettings settings;
+    settings.chronologicalDisplay = ChronologicalDisplay::ClearedBalancesAndComments;
+    settings.headingColour = HeadingColour::Red;
+    WhenShown("MainWindowSettingsDialog", [](QDialog* d) {
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        auto* shown = Control<QRadioButton>(d, 242);
+        shown->setFocus(Qt::OtherFocusReason);
+        // Tab from the first group: not Blue, the first of Column Headings, but Red.
+        QTest::keyClick(shown, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), Control<QRadioButton>(d, 244));
+        // Shift+Tab back into the first group lands on its checked display.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), Control<QRadioButton>(d, 241));
+        Control<QPushButton>(d, 2)->click();
+    });
+    EXPECT_FALSE(RunMainWindowSettingsDialog(nullptr, host, settings));
 }
 
 TEST(MainWindowSettingsDialog, CancelChangesNothingAndHelpAsksForTopic250) {

@@ -1,5 +1,6 @@
 #include "account/account_window.h"
 #include "model/account_file.h"
+#include "platform/qt_contrast.h"
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
@@ -142,6 +143,14 @@ TEST_F(ImportDialogTest, ShowsTheFormAndChangesItWithTheKeyboard) {
     QTest::keyClick(showImported, Qt::Key_Space);
     EXPECT_EQ(table->model()->rowCount(), 5);
     EXPECT_EQ(CellText(table, 4, 4), "Already imported");
+    // Its quiet text and the selection's white text are still readable (WCAG's 4.5:1).
+    const QModelIndex imported = table->model()->index(4, 4);
+    EXPECT_GE(ContrastRatio(imported.data(Qt::ForegroundRole).value<QColor>(),
+                            imported.data(Qt::BackgroundRole).value<QColor>()),
+              4.5);
+    EXPECT_GE(ContrastRatio(table->palette().color(QPalette::Active, QPalette::Highlight),
+                            table->palette().color(QPalette::Active, QPalette::HighlightedText)),
+              4.5);
 
     // Help, then OK.
     Click(&dialog, ImportPreviewForm::kHelpId);

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/qt_announce.h"
+
+#include <vector>
+
 namespace corvane::test {
 
 // The controls of a window that a screen reader could not name: edits, combo boxes, lists and
@@ -65,5 +69,69 @@ inline QStringList TabOrderBreaks(QWidget* window) {
     }
     return breaks;
 }
+
+// One accessibility event as a screen reader would take it: what it names, read when it came.
+struct HeardEvent {
+    QAccessible::Event type;
+    QObject* object; // null for a part without a widget (a cell)
+    QString name;    // of the object told about
+    QString description;
+    bool checked;
+    bool focused;
+};
+
+// Switches accessibility on for a test and keeps every event the program tells a screen reader
+// (the offscreen platform has no bridge: Qt's own events are not seen there).
+class AccessibleEvents {
+public:
+    AccessibleEvents() {
+        heard().clear();
+        WatchAccessibleEvents(&hear);
+        QAccessible::setActive(true);
+    }
+    ~AccessibleEvents() {
+        WatchAccessibleEvents(nullptr);
+        QAccessible::setActive(false);
+        heard().clear();
+    }
+    AccessibleEvents(const AccessibleEvents&) = delete;
+    AccessibleEvents& operator=(const AccessibleEvents&) = delete;
+
+    const std::vector<HeardEvent>& events() const { return heard(); }
+    void clear() { heard().clear(); }
+    // The descriptions told of, in order: what a screen reader says of the focused object.
+    QStringList descriptions() const {
+        QStringList said;
+        for (const HeardEvent& e : heard())
+            if (e.type == QAccessible::DescriptionChanged && !e.description.isEmpty())
+                said.append(e.description);
+        return said;
+    }
+    // The events of one type.
+    std::vector<HeardEvent> of(QAccessible::Event type) const {
+        std::vector<HeardEvent> found;
+        for (const HeardEvent& e : heard())
+            if (e.type == type)
+                found.push_back(e);
+        return found;
+    }
+
+private:
+    static std::vector<HeardEvent>& heard() {
+        static std::vector<HeardEvent> events;
+        return events;
+    }
+    static void hear(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        HeardEvent e{event->type(), event->object(), {}, {}, false, false};
+        if (iface && iface->isValid()) {
+            e.name = iface->text(QAccessible::Name);
+            e.description = iface->text(QAccessible::Description);
+            e.checked = iface->state().checked;
+            e.focused = iface->state().focused;
+        }
+        heard().push_back(e);
+    }
+};
 
 } // namespace corvane::test

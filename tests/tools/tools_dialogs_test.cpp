@@ -8,6 +8,7 @@
 #include "program/commands.h"
 #include "program/program.h"
 #include "shell/frame_window.h"
+#include "support/accessibility_check.h"
 #include "support/scripted_host.h"
 #include "support/test_app.h"
 #include "support/test_data.h"
@@ -189,13 +190,17 @@ TEST_F(ToolsTest, KeysTypedIntoTheCalculatorPressItsButtons) {
     EXPECT_EQ(display->text(), "2.00");
     QTest::keyClicks(target, "7-1=");
     EXPECT_EQ(display->text(), "6.00");
-    // Escape is Clear: the calculator stays open.
-    QTest::keyClick(target, Qt::Key_Escape);
+    // Delete is Clear: the calculator stays open.
+    QTest::keyClick(target, Qt::Key_Delete);
     EXPECT_EQ(display->text(), "");
     EXPECT_TRUE(calc->isVisible());
     // Letters are no keys of the calculator.
     QTest::keyClicks(target, "a9b");
     EXPECT_EQ(display->text(), "9");
+    // Escape closes it, as it closes every dialog.
+    QTest::keyClick(target, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(open<CalcDialog>().isEmpty());
 }
 
 TEST_F(ToolsTest, TheFramesShortcutsStayOutOfTheCalculator) {
@@ -239,6 +244,59 @@ TEST_F(ToolsTest, CalendarPagesAndShowsTodayInRed) {
     QTest::keyClick(calendar, Qt::Key_Escape);
     Settle();
     EXPECT_TRUE(open<CalendarDialog>().isEmpty());
+}
+
+TEST_F(ToolsTest, TheCalendarIsATableOfDaysNamedByItsMonth) {
+    host.date = {2026, 12, 12};
+    test::AccessibleEvents heard;
+    frame->onCommand(CmdCalendar);
+    CalendarDialog* calendar = open<CalendarDialog>()[0];
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(calendar->surface());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    EXPECT_EQ(grid->text(QAccessible::Name), "December 2026");
+    QAccessibleTableInterface* days = grid->tableInterface();
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->rowCount(), 6);
+    EXPECT_EQ(days->columnCount(), 7);
+    EXPECT_EQ(days->columnDescription(0), "Sunday");
+    EXPECT_EQ(days->columnDescription(6), "Saturday");
+    // December 2026 starts on a Tuesday and ends on a Thursday, in the fifth week.
+    const std::tuple<int, int, const char*> cells[] = {
+        {0, 0, ""}, {0, 1, ""}, {0, 2, "1"}, {1, 0, "6"}, {4, 4, "31"}, {4, 5, ""}, {5, 0, ""}};
+    for (auto [week, weekday, day] : cells)
+        EXPECT_EQ(days->cellAt(week, weekday)->text(QAccessible::Name), QString::fromLatin1(day))
+            << week << " " << weekday;
+    QAccessibleTableCellInterface* first = days->cellAt(0, 2)->tableCellInterface();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->columnHeaderCells().value(0)->text(QAccessible::Name), "Tuesday");
+    EXPECT_EQ(grid->child(7 + 2), days->cellAt(0, 2));
+    EXPECT_EQ(grid->indexOfChild(days->cellAt(0, 2)), 9);
+    const QRect box = days->cellAt(0, 2)->rect();
+    EXPECT_EQ(grid->childAt(box.center().x(), box.center().y()), days->cellAt(0, 2));
+
+    // Next from the keyboard: the grid is renamed and the button says the month.
+    auto* next = Find<QPushButton>(calendar, 270);
+    calendar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calendar));
+    next->setFocus();
+    heard.clear();
+    QTest::keyClick(next, Qt::Key_Space);
+    EXPECT_EQ(grid->text(QAccessible::Name), "January 2027");
+    EXPECT_EQ(days->cellAt(0, 5)->text(QAccessible::Name), "1"); // a Friday
+    bool renamed = false;
+    for (const test::HeardEvent& e : heard.of(QAccessible::NameChanged))
+        renamed = renamed || (e.object == calendar->surface() && e.name == "January 2027");
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(heard.descriptions(), QStringList{"January 2027"});
+    EXPECT_EQ(next->accessibleDescription(), "January 2027");
+    auto* previous = Find<QPushButton>(calendar, 271);
+    previous->setFocus();
+    heard.clear();
+    QTest::keyClick(previous, Qt::Key_Space);
+    QTest::keyClick(previous, Qt::Key_Space);
+    EXPECT_EQ(heard.descriptions(), (QStringList{"December 2026", "November 2026"}));
+    calendar->close();
 }
 
 TEST_F(ToolsTest, ScreenshotsOfTheTools) {
