@@ -339,6 +339,7 @@ void ChangeAccountProtection(AccountState& state, const ProtectionSetting& runDi
     state.modified = 1;
     if (!choice)
         return;
+    NoteVersionReason(state, VersionReason::BeforePasswordChange);
     state.passwordProtected = choice->hasPassword ? 1 : 0;
     state.ageKey = choice->hasPassword ? std::move(choice->ageKey) : nullptr;
     state.password = state.passwordProtected && !state.ageKey ? choice->password : std::string();

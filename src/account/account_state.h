@@ -37,6 +37,7 @@ struct RestoreUndo {
     std::string password;
     AccountSideFile side;
     std::int32_t modified = 0;
+    std::shared_ptr<const AgeKey> ageKey;
 };
 
 struct ImportUndo {

@@ -23,17 +23,34 @@ std::unique_ptr<VersionContents> ReadVersionContents(const AccountState& state,
             return 1;
         return prompt ? prompt(stored) : 0;
     };
+    std::string plain = *bytes;
+    if (IsAgeFile(plain)) {
+        AccountUnlock unlock{UnlockPrompt(), state.ageKey};
+        std::string opened, why;
+        const bool read = DecryptAccountBytes(plain, &unlock, opened, why) == DecryptResult::Opened;
+        WipeText(plain);
+        if (!read)
+            return nullptr;
+        plain = std::move(opened);
+        contents->ageKey = unlock.key;
+    }
     AccountReadReport report;
     std::string password;
     int flag = 0;
-    if (ParseAccountBytesChronologically(*bytes, contents->entries, contents->startingBalance,
-                                         password, flag, ask, &report) != 1)
+    const int read = ParseAccountBytesChronologically(
+        plain, contents->entries, contents->startingBalance, password, flag, ask, &report);
+    WipeText(plain);
+    if (read != 1)
         return nullptr;
-    contents->password = password;
-    contents->passwordProtected = flag;
+    contents->password = contents->ageKey ? std::string() : password;
+    contents->passwordProtected = contents->ageKey ? 1 : flag;
     contents->unreadLines = report.unreadLines;
-    if (const std::optional<std::string> side = ReadVersion(folder, id, true))
-        contents->side = ParseSideFile(*side).side;
+    // The version's list is protected as the version is.
+    const AccountSeal seal{contents->ageKey, !contents->ageKey && contents->passwordProtected};
+    std::string side, problem;
+    if (const std::optional<std::string> kept = ReadVersion(folder, id, true);
+        kept && seal.open(*kept, side, problem))
+        contents->side = ParseSideFile(side).side;
     return contents;
 }
 
@@ -49,16 +66,16 @@ void CopyEntries(const DLL<Entry>& from, DLL<Entry>& to) {
 EditRefresh RestoreVersion(AccountState& state, FrameContext& frame, VersionContents& contents) {
     Host& host = frame.host();
     if (state.versionSettings && state.versionSettings->enabled && !state.path.empty()) {
-        const std::string bytes = AccountFileBytes(state.entries, state.startingBalance,
-                                                   state.password.str(), state.passwordProtected);
+        const std::string bytes = AccountBytes(state);
         std::optional<VersionSummary> summary;
         if (!state.passwordProtected)
             summary = SummarizeAccount(state.entries, state.startingBalance);
         std::string problem;
         const std::string id = KeepBytesAsVersion(
             state.path.str(), *state.versionSettings, VersionReason::BeforeRestore, bytes,
-            state.side.empty() ? std::nullopt
-                               : std::optional<std::string>(SideFileBytes(state.side)),
+            state.side.empty()
+                ? std::nullopt
+                : std::optional<std::string>(SealOf(state).seal(SideFileBytes(state.side))),
             summary, problem);
         if (id.empty() &&
             host.messageBox("The account as it is now could not be kept as a version before the "
@@ -78,11 +95,13 @@ EditRefresh RestoreVersion(AccountState& state, FrameContext& frame, VersionCont
     undo.passwordProtected = state.passwordProtected;
     undo.password = state.password.str();
     undo.side = state.side;
+    undo.ageKey = state.ageKey;
     CopyEntries(contents.entries, state.entries);
     state.startingBalance = contents.startingBalance;
     state.passwordProtected = contents.passwordProtected;
     state.password = contents.password;
     state.side = contents.side;
+    state.ageKey = contents.ageKey;
     SortTheEntries(state.entries, state.sortMode);
     state.selection.clear();
     state.undoList.clear();
@@ -107,6 +126,7 @@ EditRefresh UndoRestore(AccountState& state, FrameContext& frame) {
     state.passwordProtected = undo.passwordProtected;
     state.password = undo.password;
     state.side = undo.side;
+    state.ageKey = undo.ageKey;
     SortTheEntries(state.entries, state.sortMode);
     state.selection.clear();
     state.modified = undo.modified;

@@ -19,10 +19,12 @@ struct VersionContents {
     std::int32_t passwordProtected = 0;
     AccountSideFile side;
     std::int32_t unreadLines = 0;
+    std::shared_ptr<const AgeKey> ageKey; // an encrypted version's: the account's, or asked for
 };
 
 // Reads a version of the open account. A protected version whose password is the account's is
-// read without asking; another password is asked through prompt. Nothing when the bytes are
+// read without asking; another password is asked through prompt (an encrypted one opens with
+// the account's key alone). Nothing when the bytes are
 // not an account or the password was not given.
 std::unique_ptr<VersionContents> ReadVersionContents(const AccountState& state,
                                                      const std::string& folder,
