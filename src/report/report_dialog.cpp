@@ -307,12 +307,20 @@ bool ReportDialog::exportCsv() {
                           kCaption, MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    if (!WriteExportFile(choice->path, ByCommentCsv(*m_report))) {
-        m_host.messageBox("Could not write file " + title, kCaption, MessageButtons::Ok,
-                          MessageIcon::Warning);
+    switch (WriteExportFile(choice->path, ByCommentCsv(*m_report))) {
+    case ExportWrite::Written:
+        return true;
+    case ExportWrite::AccountFile:
+        m_host.messageBox(title + " is an account file.  A report is never written over an "
+                                  "account; please choose another name.",
+                          kCaption, MessageButtons::Ok, MessageIcon::Warning);
         return false;
+    case ExportWrite::Failed:
+        break;
     }
-    return true;
+    m_host.messageBox("Could not write file " + title, kCaption, MessageButtons::Ok,
+                      MessageIcon::Warning);
+    return false;
 }
 
 bool ReportDialog::printReport(bool pdf) {
