@@ -12,6 +12,7 @@
 #include "model/sort.h"
 #include "program/frame_context.h"
 #include "program/program.h"
+#include "quiet_frame.h"
 #include "statement/import_key.h"
 #include "statement/import_preview_form.h"
 #include "statement/statement_reader.h"
@@ -100,22 +101,7 @@ std::string StatementText(const DLL<Entry>& entries) {
            "</STMTTRNRS></BANKMSGSRSV1></OFX>\n";
 }
 
-// What the import asks of the frame: nothing that takes time.
-class QuietFrame : public FrameContext {
-public:
-    Program& program() override { return m_program; }
-    Host& host() override { return m_host; }
-    void setCommandState(CommandGroup) override {}
-    void enableCommand(int, bool) override {}
-    void checkCommand(int, bool) override {}
-    void setStatusText(int, const std::string&) override {}
-    void recentFilesChanged() override {}
-    void showContextMenu(int, int) override {}
-
-private:
-    Program m_program;
-    bench::SilentHost m_host;
-};
+using bench::QuietFrame;
 
 Fixture& TheFixture() {
     static Fixture* made = [] {

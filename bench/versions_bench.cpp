@@ -7,9 +7,9 @@
 
 #include "account/account_state.h"
 #include "account/versions_form.h"
+#include "bench_reporting.h"
 #include "model/account_file.h"
 #include "model/versions.h"
-#include "ratio_reporter.h"
 #include "synthetic_account.h"
 
 #include <benchmark/benchmark.h>
@@ -96,8 +96,8 @@ BENCHMARK(BM_ListHundredVersions)->Arg(100)->Iterations(5)->Unit(benchmark::kMil
 // The time of name/n whatever its run's suffixes (iterations), or 0.
 double TimeOf(const bench::RatioReporter& reporter, const std::string& name, std::int64_t n) {
     const std::string stem = name + "/" + std::to_string(n);
-    for (const auto& [key, ms] : reporter.ms)
-        if (key == stem || key.starts_with(stem + "/"))
+    for (const char* runs : {"", "/iterations:20", "/iterations:8", "/iterations:5"})
+        if (const double ms = reporter.ms(stem + runs); ms > 0)
             return ms;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "model/sort.h"
 #include "platform/host.h"
 #include "platform/qt_canvas.h"
+#include "quiet_frame.h"
 #include "silent_host.h"
 #include "synthetic_account.h"
 
@@ -216,9 +217,10 @@ void BM_AddOneEntry(benchmark::State& st) {
 void BM_ToggleOneEntry(benchmark::State& st) {
     AccountState& state = Account(st.range(0));
     Screen screen;
+    bench::QuietFrame frame;
     ShowEnd(state, screen);
     for (auto _ : st) {
-        ToggleClearedStatus(state, state.entries.count() / 2);
+        ToggleClearedStatus(state, frame, state.entries.count() / 2);
         screen.refreshAndPaint(state);
     }
 }
