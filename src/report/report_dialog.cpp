@@ -307,7 +307,7 @@ bool ReportDialog::exportCsv() {
                           kCaption, MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    if (!WriteExportFile(choice->path, ByCommentCsv(*m_report))) {
+    if (WriteExportFile(choice->path, ByCommentCsv(*m_report)) != ExportWrite::Written) {
         m_host.messageBox("Could not write file " + title, kCaption, MessageButtons::Ok,
                           MessageIcon::Warning);
         return false;
