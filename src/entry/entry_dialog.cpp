@@ -6,6 +6,7 @@
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
+#include "platform/qt_named_combo.h"
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
@@ -128,6 +129,7 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
         m_radioOrder.push_back(radio);
     }
 
+    NameEditableComboBoxes();
     m_comment = new QComboBox(this);
     m_comment->setObjectName(ControlName(EntryForm::kIdComment));
     m_comment->setProperty(kControlIdProperty, EntryForm::kIdComment);

@@ -660,3 +660,22 @@ TEST(EntryDialog, TheTypesAreOneRadioGroupWithOneTabStop) {
     EXPECT_EQ(fresh.session.workingEntry.type, Interest);
     EXPECT_EQ(test::TabOrderBreaks(d), QStringList());
 }
+
+// A screen reader names the editable box by its label, whatever text it holds.
+TEST(EntryDialog, TheCommentBoxIsCalledByItsLabelWhateverItHolds) {
+    Shown s;
+    s.open();
+    auto* combo = Control<QComboBox>(s.d(), 193);
+    ClickAndType(combo->lineEdit(), "Groceries");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Comments");
+    EXPECT_EQ(iface->text(QAccessible::Value), "Groceries");
+    ASSERT_EQ(iface->childCount(), 2);
+    EXPECT_EQ(iface->child(0)->object(), combo->view());
+    EXPECT_EQ(iface->child(1)->object(), combo->lineEdit());
+    EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+    EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+}
