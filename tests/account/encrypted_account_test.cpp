@@ -126,7 +126,7 @@ TEST_F(EncryptedAccountTest, ProtectedFromScrambledToEncryptedAndOut) {
         EXPECT_EQ(state.side.lastStatement->balance, statement.balance);
         host.answers.push_back(MessageAnswer::Yes);
         asked = 0;
-        ASSERT_TRUE(OfferRecovery(state, host, nullptr, [&](const PasswordCheck&) {
+        ASSERT_TRUE(OfferRecovery(state, host, nullptr, {}, [&](const PasswordCheck&) {
             ++asked;
             return 0;
         }));
