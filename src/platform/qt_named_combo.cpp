@@ -19,11 +19,13 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return box()->currentText();
-        if (t == QAccessible::Name && box()->isEditable() && !box()->accessibleName().isEmpty())
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (box()->isEditable() && !box()->accessibleName().isEmpty())
             return box()->accessibleName();
-        if (t == QAccessible::Name)
-            return box()->currentText();
-        return QAccessibleWidget::text(t);
+        // Otherwise as Qt reads a box on Linux: by its text, else by its name.
+        const QString shown = box()->currentText();
+        return shown.isEmpty() ? QAccessibleWidget::text(t) : shown;
     }
     int childCount() const override { return box()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
@@ -63,9 +65,9 @@ private:
 };
 
 QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
+    // Every box: its interface is made once, maybe before it is made editable or named.
     auto* box = qobject_cast<QComboBox*>(object);
-    if (className != QLatin1String("QComboBox") || !box || !box->isEditable() ||
-        box->accessibleName().isEmpty())
+    if (className != QLatin1String("QComboBox") || !box)
         return nullptr;
     return new NamedComboAccessible(box);
 }
