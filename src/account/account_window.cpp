@@ -1053,6 +1053,16 @@ void RegisterView::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
+bool RegisterView::focusNextPrevChild(bool next) {
+    // Hiding moves the focus on from here too.
+    if (!isVisible() || !hasFocus())
+        return QWidget::focusNextPrevChild(next);
+    // The register is the one stop of its window; beyond it lies the MDI area, where nothing
+    // visible would have the keyboard. Tab stays and the current row is told again.
+    register_accessibility::CurrentChanged(this);
+    return true;
+}
+
 void RegisterView::wheelEvent(QWheelEvent* event) {
     m_window.wheelTurned(event->angleDelta(), event->modifiers() & Qt::ShiftModifier);
     event->accept();

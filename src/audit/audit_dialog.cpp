@@ -5,6 +5,7 @@
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
+#include "platform/qt_named_combo.h"
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
@@ -176,6 +177,7 @@ AuditDialog::AuditDialog(AuditForm& form, QWidget* parent) : QDialog(parent), m_
 
     // The comment to look for, beneath its button.
     QPushButton* find = makeButton(AuditForm::kIdFindByComment, "Find By Comment");
+    NameEditableComboBoxes();
     m_comment = new QComboBox(this);
     m_comment->setObjectName(ControlName(AuditForm::kIdComment));
     m_comment->setEditable(true);

@@ -6,6 +6,7 @@
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
 #include "platform/qt_leave_check.h"
+#include "platform/qt_named_combo.h"
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
@@ -25,11 +26,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
 
 const char* const kControlIdProperty = "controlId";
+const char* const kRadioIdProperty = "radioId";
 
 } // namespace
 
@@ -99,16 +103,33 @@ EntryDialog::EntryDialog(EntryForm& form, Host& host, CommentList& comments, QWi
     for (auto [id, label] : radios) {
         auto* radio = new QRadioButton(QString::fromLatin1(label), group);
         radio->setObjectName(ControlName(id));
-        // The form checks and unchecks them all, including none at all.
-        radio->setAutoExclusive(false);
-        radio->setFocusPolicy(Qt::TabFocus);
+        // One group, as a screen reader knows radio buttons: one Tab stop (see showForm), the
+        // arrows move and choose (see eventFilter).
+        radio->setProperty(kRadioIdProperty, id);
+        radio->setAutoExclusive(true);
+        radio->installEventFilter(this);
         groupLayout->addWidget(radio, slot % 5, slot / 5);
         ++slot;
-        connect(radio, &QRadioButton::clicked, this,
-                [this, id = id] { clicked([this, id] { m_form.chooseType(id); }); });
+        connect(radio, &QRadioButton::clicked, this, [this, id = id] {
+            clicked([this, id] { m_form.chooseType(id); });
+            if (m_form.checkedRadio() != id)
+                return;
+            // The keyboard left in the group goes to the chosen type, as an arrow takes it.
+            QWidget* focused = focusWidget();
+            if (focused && qobject_cast<QRadioButton*>(focused) && focused != m_radios[id]) {
+                focused = m_radios[id];
+                focused->setFocus(Qt::ShortcutFocusReason);
+            }
+            // A mnemonic or a click may move the keyboard on to a field: say what was chosen.
+            if (focused)
+                Announce(focused,
+                         m_radios[id]->text().remove(QLatin1Char('&')) + QStringLiteral(" chosen"));
+        });
         m_radios[id] = radio;
+        m_radioOrder.push_back(radio);
     }
 
+    NameEditableComboBoxes();
     m_comment = new QComboBox(this);
     m_comment->setObjectName(ControlName(EntryForm::kIdComment));
     m_comment->setProperty(kControlIdProperty, EntryForm::kIdComment);
@@ -289,8 +310,19 @@ void EntryDialog::showForm() {
         m_comment->setEditText(comment);
 
     m_cleared->setChecked(m_form.cleared());
-    for (auto& [id, radio] : m_radios)
+    // The form may check none: an exclusive group would keep its checked button.
+    for (auto& [id, radio] : m_radios) {
+        radio->setAutoExclusive(false);
         radio->setChecked(id == m_form.checkedRadio());
+    }
+    auto checked = m_radios.find(m_form.checkedRadio());
+    const QWidget* stop = checked != m_radios.end() ? checked->second : nullptr;
+    for (QRadioButton* radio : m_radioOrder) {
+        radio->setAutoExclusive(true);
+        // Tab stops at the checked type only, or at the first when none is.
+        const bool first = radio == m_radioOrder.front();
+        radio->setFocusPolicy(radio == stop || (!stop && first) ? Qt::TabFocus : Qt::NoFocus);
+    }
     m_showing = false;
 }
 
@@ -309,7 +341,34 @@ void EntryDialog::applyFocus(const std::optional<EntryForm::FocusRequest>& reque
         m_comment->lineEdit()->selectAll();
 }
 
+void EntryDialog::arrowToType(QRadioButton* from, int key) {
+    auto at = std::find(m_radioOrder.begin(), m_radioOrder.end(), from);
+    if (at == m_radioOrder.end() || m_busy)
+        return;
+    const int count = static_cast<int>(m_radioOrder.size());
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : count - 1;
+    QRadioButton* to = m_radioOrder[(static_cast<int>(at - m_radioOrder.begin()) + step) % count];
+    const int id = to->property(kRadioIdProperty).toInt();
+    m_busy = true;
+    m_form.chooseType(id);
+    // The keyboard stays in the group, where the next arrow is pressed.
+    m_form.takeFocusRequest();
+    showForm();
+    m_busy = false;
+    to->setFocus(key == Qt::Key_Up || key == Qt::Key_Left ? Qt::BacktabFocusReason
+                                                          : Qt::TabFocusReason);
+}
+
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* radio = qobject_cast<QRadioButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (radio && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                      key == Qt::Key_Right)) {
+            arrowToType(radio, key);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && !m_busy && !m_finished && isVisible() &&
         LeavesField(static_cast<QFocusEvent*>(event)->reason())) {
         bool ok = false;

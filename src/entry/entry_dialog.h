@@ -16,6 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace corvane {
@@ -50,6 +51,8 @@ private:
     void showForm();
     void applyFocus(const std::optional<EntryForm::FocusRequest>& request);
     QWidget* control(int id) const;
+    // An arrow on a type chooses the next (Down, Right) or previous one, around the group.
+    void arrowToType(QRadioButton* from, int key);
 
     EntryForm& m_form;
     Host& m_host;
@@ -59,6 +62,7 @@ private:
     QComboBox* m_comment = nullptr;
     QCheckBox* m_cleared = nullptr;
     std::map<int, QAbstractButton*> m_radios;
+    std::vector<QRadioButton*> m_radioOrder; // as laid out, column by column
     QPlainTextEdit* m_echo = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -17,6 +17,8 @@ list(APPEND UI_SOURCES
     platform/qt_dialog_parts.cpp
     platform/qt_announce.h
     platform/qt_announce.cpp
+    platform/qt_named_combo.h
+    platform/qt_named_combo.cpp
     platform/qt_contrast.h
     platform/qt_contrast.cpp
     platform/qt_readonly_table.h

@@ -15,6 +15,7 @@
 #include "shell/about_dialog.h"
 #include "shell/new_account_dialog.h"
 #include "shell/settings_dialog.h"
+#include "shell/shortcut_menu.h"
 #include "shell/version_settings_dialog.h"
 #include "shell/window_placement.h"
 #include "tools/calc_dialog.h"
@@ -113,10 +114,12 @@ void CorvaneFrame::buildMenu(const Menu& table, MenuActions& into) {
             if (item.isSeparator()) {
                 menu->addSeparator();
             } else if (item.isPopup()) {
-                QMenu* sub = menu->addMenu(FromAnsi(item.label));
+                auto* sub = new ShortcutMenu(FromAnsi(item.label), menu);
+                menu->addMenu(sub);
                 fill(sub, item.popup);
             } else {
-                QAction* action = menu->addAction(FromAnsi(item.label));
+                QAction* action = menu->addAction(QString());
+                ShortcutMenu::SetLabel(action, FromAnsi(item.label));
                 action->setData(item.id);
                 into.actions[item.id] = action;
                 connect(action, &QAction::triggered, this, [this, id = item.id] { onCommand(id); });
@@ -124,7 +127,7 @@ void CorvaneFrame::buildMenu(const Menu& table, MenuActions& into) {
         }
     };
     for (const MenuItem& popup : table.popups) {
-        auto* menu = new QMenu(FromAnsi(popup.label), this);
+        auto* menu = new ShortcutMenu(FromAnsi(popup.label), this);
         fill(menu, popup.popup);
         into.popups.push_back(menu);
     }

@@ -20,6 +20,8 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     shell/frame_window.h
     shell/frame_window.cpp
+    shell/shortcut_menu.h
+    shell/shortcut_menu.cpp
     shell/about_dialog.h
     shell/about_dialog.cpp
     shell/qt_command_line.h

@@ -3,6 +3,7 @@
 #include "model/entry.h"
 #include "platform/qt_ansi_validator.h"
 #include "platform/qt_dialog_parts.h"
+#include "platform/qt_named_combo.h"
 #include "platform/qt_text.h"
 #include "program/comment_list.h"
 
@@ -32,6 +33,7 @@ WhatIfDialog::WhatIfDialog(WhatIfForm& form, QWidget* parent) : QDialog(parent),
     setObjectName(QStringLiteral("WhatIfDialog"));
     setWindowTitle(QStringLiteral("What If..."));
 
+    NameEditableComboBoxes();
     m_payee = new QComboBox(this);
     m_payee->setObjectName(ControlName(WhatIfForm::kIdPayee));
     m_payee->setEditable(true);

@@ -12,6 +12,7 @@
 #include "support/test_app.h"
 #include "support/test_data.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -305,6 +306,14 @@ TEST(AuditDialog, EveryFieldHasANameAndTheResultsAreReachable) {
     dialog.show();
     EXPECT_EQ(test::UnnamedControls(&dialog), QStringList());
     EXPECT_EQ(test::TabOrderBreaks(&dialog), QStringList());
+    // The comment box is read by its name whatever comment it holds.
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(Form::kIdComment));
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText(QStringLiteral("Gas"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
+    EXPECT_EQ(box->text(QAccessible::Name), "Comment to find");
+    EXPECT_EQ(box->text(QAccessible::Value), "Gas");
+    combo->setEditText(QString());
     auto* list = dialog.findChild<QListView*>(QStringLiteral("id%1").arg(Form::kIdList));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->focusPolicy() & Qt::TabFocus);

@@ -570,3 +570,112 @@ TEST(EntryDialog, EveryFieldHasANameAndTabsInReadingOrder) {
     EXPECT_EQ(test::UnnamedControls(s.d()), QStringList());
     EXPECT_EQ(test::TabOrderBreaks(s.d()), QStringList());
 }
+
+// The nine types read as one radio group: one Tab stop, the arrows move and choose as a click
+// does, a mnemonic says what it chose.
+TEST(EntryDialog, TheTypesAreOneRadioGroupWithOneTabStop) {
+    corvane::test::AccessibleEvents heard;
+    Shown s;
+    s.entries.Insert(0, MakeEntry(Check, "1041", "3", "1", "2024", "x", "100"));
+    s.open();
+    QWidget* d = s.d();
+    auto radio = [d](int id) { return Control<QRadioButton>(d, id); };
+    auto tabStops = [&] {
+        QList<int> stops;
+        for (int id : {80, 81, 82, 105, 83, 85, 86, 87, 84})
+            if (radio(id)->focusPolicy() & Qt::TabFocus)
+                stops.append(id);
+        return stops;
+    };
+    for (int id : {80, 81, 82, 105, 83, 85, 86, 87, 84}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(radio(id));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::RadioButton) << id;
+    }
+    EXPECT_EQ(tabStops(), QList<int>{80}) << "none chosen: the first is the stop";
+
+    // Tab enters the group on its stop and leaves it at the next Tab.
+    auto* cleared = Control<QCheckBox>(d, 88);
+    cleared->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cleared, Qt::Key_Tab);
+    EXPECT_EQ(s.focus(), radio(80));
+    QTest::keyClick(s.focus(), Qt::Key_Tab);
+    EXPECT_EQ(s.focus(), Control<QComboBox>(d, 193));
+    QTest::keyClick(s.focus(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(s.focus(), radio(80));
+
+    // Each arrow chooses the type it lands on, in the form just as a click does on a twin
+    // dialog, and keeps the keyboard in the group; Up from the first goes round to the last.
+    Shown clicked;
+    clicked.entries.Insert(0, MakeEntry(Check, "1041", "3", "1", "2024", "x", "100"));
+    clicked.open();
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 81}, {Qt::Key_Up, 80},
+                                             {Qt::Key_Up, 84},   {Qt::Key_Right, 80},
+                                             {Qt::Key_Left, 84}, {Qt::Key_Up, 87}};
+    for (auto [key, id] : steps) {
+        QApplication::setActiveWindow(d);
+        QTest::keyClick(d->focusWidget(), key);
+        EXPECT_EQ(d->focusWidget(), radio(id)) << id;
+        EXPECT_TRUE(radio(id)->isChecked()) << id;
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(radio(id))->state().checked) << id;
+        EXPECT_EQ(tabStops(), QList<int>{id});
+
+        QApplication::setActiveWindow(clicked.d());
+        ClickBox(Control<QRadioButton>(clicked.d(), id));
+        EXPECT_EQ(s.session.workingEntry.type, clicked.session.workingEntry.type) << id;
+        for (int field : {100, 101})
+            EXPECT_EQ(Edit(d, field)->text(), Edit(clicked.d(), field)->text()) << id;
+        EXPECT_EQ(Control<QComboBox>(d, 193)->currentText(),
+                  Control<QComboBox>(clicked.d(), 193)->currentText())
+            << id;
+        EXPECT_EQ(Control<QCheckBox>(d, 88)->isChecked(),
+                  Control<QCheckBox>(clicked.d(), 88)->isChecked())
+            << id;
+    }
+    EXPECT_EQ(s.session.workingEntry.type, OtherIncrease);
+    clicked.dialog->hide();
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    heard.clear();
+    int checkedCount = 0;
+    for (int id : {80, 81, 82, 105, 83, 85, 86, 87, 84})
+        checkedCount += radio(id)->isChecked() ? 1 : 0;
+    EXPECT_EQ(checkedCount, 1);
+    // A mnemonic from inside the group chooses and takes the keyboard to its type.
+    QTest::keyClick(d, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio(85)->isChecked(); }));
+    EXPECT_FALSE(radio(87)->isChecked());
+    EXPECT_EQ(s.focus(), radio(85));
+    EXPECT_EQ(heard.descriptions(), QStringList{"Deposit chosen"});
+    EXPECT_EQ(tabStops(), QList<int>{85});
+
+    // From a field, it moves on to the field the form asks for and says what it chose there.
+    Shown fresh;
+    fresh.open();
+    heard.clear();
+    QTest::keyClick(fresh.focus(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Control<QRadioButton>(fresh.d(), 86)->isChecked(); }));
+    EXPECT_EQ(fresh.focus(), Edit(fresh.d(), 101));
+    EXPECT_EQ(heard.descriptions(), QStringList{"Interest chosen"});
+    EXPECT_EQ(fresh.session.workingEntry.type, Interest);
+    EXPECT_EQ(test::TabOrderBreaks(d), QStringList());
+}
+
+// A screen reader names the editable box by its label, whatever text it holds.
+TEST(EntryDialog, TheCommentBoxIsCalledByItsLabelWhateverItHolds) {
+    Shown s;
+    s.open();
+    auto* combo = Control<QComboBox>(s.d(), 193);
+    ClickAndType(combo->lineEdit(), "Groceries");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Comments");
+    EXPECT_EQ(iface->text(QAccessible::Value), "Groceries");
+    ASSERT_EQ(iface->childCount(), 2);
+    EXPECT_EQ(iface->child(0)->object(), combo->view());
+    EXPECT_EQ(iface->child(1)->object(), combo->lineEdit());
+    EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+    EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+}

@@ -306,3 +306,29 @@ TEST_F(GraphDialogTest, DateFieldsAreNamedForAScreenReader) {
             QAccessible::queryAccessibleInterface(dialog.dateField(id))->text(QAccessible::Name),
             name);
 }
+
+// "Graph &ATM Withdrawals" and "Pie-P&ayee" keep their labels, so Alt+A names both: each press
+// takes the keyboard to the next of the two without drawing anything, and Space draws it.
+TEST_F(GraphDialogTest, AltAGoesInTurnToTheTwoButtonsItNames) {
+    test::AccessibleEvents heard;
+    F form(host, entries, 20000);
+    GraphDialog dialog(nullptr, form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* atm = Control<QPushButton>(dialog, F::kATMId);
+    auto* payee = Control<QPushButton>(dialog, F::kPayeePieId);
+    heard.clear();
+    QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), atm);
+    QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), payee);
+    QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), atm);
+    QTest::qWait(0);
+    EXPECT_TRUE(heard.descriptions().isEmpty()) << "nothing drawn yet";
+    QTest::keyClick(atm, Qt::Key_Space);
+    ASSERT_FALSE(heard.descriptions().isEmpty());
+    EXPECT_TRUE(heard.descriptions().last().startsWith("Graph of ATM Withdrawals"))
+        << heard.descriptions().last().toStdString();
+}

@@ -4,15 +4,19 @@
 #include "program/program.h"
 #include "shell/frame_window.h"
 #include "shell/qt_command_line.h"
+#include "shell/shortcut_menu.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
+#include <QTest>
 
 #include "support/test_app.h"
 
@@ -29,6 +33,11 @@ using corvane::test::TempDir;
 using corvane::test::WriteBytes;
 
 namespace {
+
+// Reaches what a menu draws for an item.
+struct DrawnMenu : ShortcutMenu {
+    using ShortcutMenu::initStyleOption;
+};
 
 QApplication& App() {
     return corvane::test::TestApp();
@@ -80,7 +89,7 @@ protected:
         QMenu* file = frame->menuBar()->actions().front()->menu();
         QStringList labels;
         for (QAction* a : file->actions())
-            labels << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            labels << (a->isSeparator() ? QStringLiteral("-") : ShortcutMenu::ShownText(a));
         return labels;
     }
 
@@ -127,8 +136,53 @@ TEST_F(FrameTest, AccountMenuLabelsAreExact) {
         {CmdPassword, "Pass&word..."},
     };
     for (const auto& [id, label] : labels)
-        EXPECT_EQ(frame->accountMenuAction(id)->text(), label);
-    EXPECT_EQ(frame->frameMenuAction(CmdAbout)->text(), "&About Corvane 95...");
+        EXPECT_EQ(ShortcutMenu::ShownText(frame->accountMenuAction(id)), label);
+    EXPECT_EQ(ShortcutMenu::ShownText(frame->frameMenuAction(CmdAbout)), "&About Corvane 95...");
+}
+
+// A screen reader names an item by its label and reads its shortcut as the accelerator.
+TEST_F(FrameTest, MenuItemsAreNamedByTheirLabelWithTheShortcutAsAccelerator) {
+    makeFrame();
+    struct Item {
+        int id;
+        const char* shown; // as the menu draws it
+        const char* name;
+        const char* accelerator;
+    };
+    const Item items[] = {
+        {CmdCopy, "C&opy\tCtrl+C", "Copy", "Ctrl+C"},
+        {CmdUndoPurge, "&Undo PURGE\tAlt+z", "Undo PURGE", "Alt+Z"},
+        {CmdDelete, "De&lete\tDel", "Delete", "Del"},
+        {CmdPurge, "Purge\tAlt+p", "Purge", "Alt+P"},
+        {CmdPrint, "&Print...\tCtrl+P", "Print...", "Ctrl+P"},
+        {CmdSelectAll, "&Select All", "Select All", nullptr},
+    };
+    for (const Item& item : items) {
+        QAction* action = frame->accountMenuAction(item.id);
+        QMenu* menu = nullptr;
+        for (QObject* owner : action->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner))
+                menu = m;
+        ASSERT_NE(menu, nullptr) << item.id;
+        EXPECT_EQ(ShortcutMenu::ShownText(action), item.shown);
+        QStyleOptionMenuItem option;
+        option.initFrom(menu);
+        auto* shortcutMenu = dynamic_cast<ShortcutMenu*>(menu);
+        ASSERT_NE(shortcutMenu, nullptr);
+        (shortcutMenu->*(&DrawnMenu::initStyleOption))(&option, action);
+        EXPECT_EQ(option.text, item.shown) << "what the menu draws";
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(iface, nullptr);
+        QAccessibleInterface* entry =
+            iface->child(static_cast<int>(menu->actions().indexOf(action)));
+        ASSERT_NE(entry, nullptr) << item.id;
+        EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+        EXPECT_EQ(entry->text(QAccessible::Name), item.name);
+        if (item.accelerator)
+            EXPECT_EQ(entry->text(QAccessible::Accelerator), item.accelerator);
+        else
+            EXPECT_FALSE(entry->text(QAccessible::Accelerator).contains(QLatin1Char('\t')));
+    }
 }
 
 TEST_F(FrameTest, NoRecentFilesMeansNoQuestion) {
@@ -359,4 +413,30 @@ TEST_F(FrameTest, FilesNamedOnTheCommandLineOpenInPlaceOfTheRecentQuestion) {
     // Entered in the recent files as it is on disk, and shown readably.
     EXPECT_EQ(program.recentFiles.GetRecord(1)->path.str(), accented);
     EXPECT_TRUE(fileMenuLabels().contains(QString::fromUtf8(accented)));
+}
+
+// Tab and Shift+Tab from the register keep the keyboard on it: beyond it there is only the MDI
+// area, where nothing visible would have the focus. Ctrl+Tab is left to the MDI area.
+TEST_F(FrameTest, TabFromTheRegisterStaysOnSomethingVisible) {
+    makeFrame();
+    frame->show();
+    open(account("a.cor", 3));
+    open(account("b.cor", 3));
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (AccountWindow* window : frame->accountWindows()) {
+        auto* view = window->findChild<QWidget*>(QStringLiteral("Register"));
+        ASSERT_NE(view, nullptr);
+        frame->findChild<QMdiArea*>()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        view->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+        for (Qt::KeyboardModifiers shift : {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused, view) << focused->metaObject()->className();
+            EXPECT_TRUE(focused->isVisible());
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "support/test_app.h"
 #include "support/test_data.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -340,6 +341,10 @@ TEST_F(ToolsTest, WhatIfAnswersWithoutChangingTheAccount) {
         EXPECT_TRUE(modal->focusWidget() == payee || modal->focusWidget() == payee->lineEdit());
 
         payee->setCurrentIndex(0);
+        // Read by its name whatever payee it holds.
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(payee);
+        EXPECT_EQ(box->text(QAccessible::Name), "Debits to");
+        EXPECT_EQ(box->text(QAccessible::Value), "Rent");
         QTest::mouseClick(Find<QPushButton>(modal, 184), Qt::LeftButton);
         EXPECT_EQ(results->toPlainText(), "If the 2 debits(s) to Rent were in the amount of $50, "
                                           "you would have: $2401.23 in your account.");
