@@ -107,9 +107,15 @@ TEST_F(EncryptedAccountTest, ProtectedFromScrambledToEncryptedAndOut) {
         state.side.lastReconcile = ReconcileMark{Date{2026, 12, 1}, 1234567};
         state.modified = 1;
         ASSERT_TRUE(KeepUnsavedChanges(state));
+        // The lines before it say where it came from (path, file identity, entry count);
+        // the account itself is encrypted.
         const std::string recovery = onDisk(".Checking.cor.recover");
-        EXPECT_TRUE(IsAgeFile(recovery));
+        const RecoveryContent content = ParseRecoveryFile(recovery);
+        EXPECT_TRUE(content.hasOrigin);
+        EXPECT_TRUE(content.whole);
+        EXPECT_TRUE(IsAgeFile(content.account));
         EXPECT_EQ(recovery.find("Paycheck"), std::string::npos);
+        EXPECT_EQ(recovery.find("2000.00"), std::string::npos);
         EXPECT_TRUE(IsAgeFile(onDisk(".Checking.cor.recover.imports")));
     }
     {
