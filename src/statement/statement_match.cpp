@@ -319,18 +319,24 @@ private:
                            const std::vector<std::size_t>& before,
                            const std::vector<const std::string*>& knownAs) {
         std::set<std::string_view> found;
-        for (const auto& [key, line] : side.importedLines) {
-            const std::int64_t day =
-                DayNumber(line.entryDate.year, line.entryDate.month, line.entryDate.day);
-            const Indexed low{line.amount, day, 0, nullptr};
-            for (auto it = std::lower_bound(m_index.begin(), m_index.end(), low, ByAmountAndDay);
-                 it != m_index.end() && it->effect == line.amount && it->day == day; ++it)
-                if (it->entry->cleared && free(it->position)) {
-                    claim(it->position, kEarlierImport);
-                    found.insert(key);
-                    break;
-                }
-        }
+        // Cleared entries first, as a bank's import leaves them; then uncleared ones, as a
+        // register's QIF adds them.
+        for (const bool cleared : {true, false})
+            for (const auto& [key, line] : side.importedLines) {
+                if (found.count(key))
+                    continue;
+                const std::int64_t day =
+                    DayNumber(line.entryDate.year, line.entryDate.month, line.entryDate.day);
+                const Indexed low{line.amount, day, 0, nullptr};
+                for (auto it =
+                         std::lower_bound(m_index.begin(), m_index.end(), low, ByAmountAndDay);
+                     it != m_index.end() && it->effect == line.amount && it->day == day; ++it)
+                    if ((it->entry->cleared != 0) == cleared && free(it->position)) {
+                        claim(it->position, kEarlierImport);
+                        found.insert(key);
+                        break;
+                    }
+            }
         struct Pair {
             int score;
             std::size_t line;
