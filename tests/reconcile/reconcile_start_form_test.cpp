@@ -44,8 +44,8 @@ const ProposalCase kProposals[] = {
     {"2100 is no leap year", std::nullopt, Mark(2100, 1, 31), "2", "28", "00", ""},
     {"a month after a 31st: a month of 30", std::nullopt, Mark(2026, 3, 31), "4", "30", "26", ""},
     {"a month after December", std::nullopt, Mark(2026, 12, 15), "1", "15", "27", ""},
-    {"a month's last day: the next month's last day", std::nullopt, Mark(2026, 11, 30), "12",
-     "31", "26", ""},
+    {"a month's last day: the next month's last day", std::nullopt, Mark(2026, 11, 30), "12", "31",
+     "26", ""},
     {"an import without a date is no proposal", Mark(0, 0, 0, 5000), Mark(2026, 5, 5), "6", "5",
      "26", ""},
 };
