@@ -6,6 +6,7 @@
 #include "statement/account_side_file.h"
 #include "statement/csv_profiles.h"
 #include "support/lock_holder.h"
+#include "support/run_cli.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ using corvane::test::WriteBytes;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+using Result = test::CliRun;
 
 class ImportTest : public ::testing::Test {
 protected:
@@ -43,30 +41,7 @@ protected:
     }
 
     Result run(const std::vector<std::string>& args) {
-        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::setenv("CORVANE_DATA", dir.file("data").c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(CORVANE_CLI, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(outPath);
-        r.err = ReadBytes(errPath);
-        return r;
+        return test::RunCli(CORVANE_CLI, args, dir.file("data"), dir.path().string());
     }
 
     // The entries of an account, in date order.

@@ -6,6 +6,7 @@
 #include "model/encrypted_account.h"
 #include "model/sort.h"
 #include "report/report_text.h"
+#include "support/run_cli.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -26,38 +27,13 @@ using corvane::test::WriteBytes;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+using Result = test::CliRun;
 
 class CliTest : public ::testing::Test {
 protected:
     // Runs the tool with stdin from a file (/dev/null when none): never a terminal.
     Result run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int in = ::open(input.c_str(), O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(CORVANE_CLI, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(outPath);
-        r.err = ReadBytes(errPath);
-        return r;
+        return test::RunCli(CORVANE_CLI, args, "", dir.path().string(), input);
     }
     static std::size_t Lines(const std::string& text) {
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -3,6 +3,7 @@
 #include "model/account_file.h"
 #include "model/versions.h"
 #include "support/lock_holder.h"
+#include "support/run_cli.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ using corvane::test::WriteBytes;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using Outcome = test::CliRun;
 
 class CliVersions : public ::testing::Test {
 protected:
@@ -36,26 +34,7 @@ protected:
     void TearDown() override { ::unsetenv("CORVANE_DATA"); }
 
     Outcome cli(const std::vector<std::string>& args) {
-        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(CORVANE_CLI, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(outPath),
-                ReadBytes(errPath)};
+        return test::RunCli(CORVANE_CLI, args, "", dir.path().string());
     }
     // A save as the account window makes it, n entries.
     std::string programSave(int n, VersionReason reason = VersionReason::Save) {
