@@ -2,6 +2,7 @@
 #include "account/editing.h"
 #include "account/version_restore.h"
 #include "account/versions_form.h"
+#include "model/age_file.h"
 #include "program/account_open_request.h"
 #include "program/frame_context.h"
 #include "program/program.h"
@@ -163,6 +164,46 @@ TEST_F(VersionsStory, AVersionOpensReadOnlyUnlockedAndIsNeverSavedOver) {
     EXPECT_EQ(ReadBytes(version), bytes);
     EXPECT_FALSE(std::filesystem::exists(folder() + "/mine.cor"));
     EXPECT_EQ(ListVersions(folder()).size(), 1u);
+}
+
+// An encrypted account: its versions are encrypted as it is, read with the window's key
+// without asking, and the state kept before a restore is encrypted too; Undo gives the key back
+// with the entries.
+TEST_F(VersionsStory, AnEncryptedAccountsVersionsAreReadAndRestoredWithItsKey) {
+    state.ageKey = AgeKey::Derive("s3cret words", 10);
+    ASSERT_TRUE(state.ageKey);
+    state.passwordProtected = 1;
+    state.modified = 1;
+    ASSERT_EQ(SaveAccount(state, frame.scripted), 1);
+    addEntry(3);
+    ASSERT_EQ(SaveAccount(state, frame.scripted), 1);
+    addEntry(4);
+    ASSERT_EQ(SaveAccount(state, frame.scripted), 1);
+    const std::vector<VersionRecord> kept = ListVersions(folder());
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_TRUE(IsAgeFile(ReadBytes(kept[0].path)));
+
+    std::unique_ptr<VersionContents> contents =
+        ReadVersionContents(state, folder(), kept[0].id, PasswordPrompt());
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->entries.count(), 2);
+    EXPECT_EQ(contents->ageKey, state.ageKey);
+    const std::shared_ptr<const AgeKey> key = state.ageKey;
+    ASSERT_EQ(RestoreVersion(state, frame, *contents), EditRefresh::Layout);
+    EXPECT_EQ(state.entries.count(), 2);
+    const std::vector<VersionRecord> after = ListVersions(folder());
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0].name.reason, VersionReason::BeforeRestore);
+    const std::string before = ReadBytes(after[0].path);
+    EXPECT_TRUE(IsAgeFile(before));
+    EXPECT_EQ(before.find("Shop"), std::string::npos);
+
+    ASSERT_EQ(UndoDelete(state, frame), EditRefresh::Layout);
+    EXPECT_EQ(state.entries.count(), 3);
+    EXPECT_EQ(state.ageKey, key);
+    state.modified = 1;
+    ASSERT_EQ(SaveAccount(state, frame.scripted), 1);
+    EXPECT_TRUE(IsAgeFile(ReadBytes(path)));
 }
 
 class ProtectedVersionsStory : public VersionsStory {

@@ -1,6 +1,8 @@
 // corvane-cli versions and restore beside what the program's own saves keep: both see one
 // versions folder the same way.
 #include "model/account_file.h"
+#include "model/age_file.h"
+#include "model/encrypted_account.h"
 #include "model/versions.h"
 #include "support/lock_holder.h"
 #include "support/run_cli.h"
@@ -115,6 +117,55 @@ TEST_F(CliVersions, RestoreRefusesWhatItMustNotDo) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("in use by another copy"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+// An encrypted account's versions are its own encrypted bytes: the tool lists them with the
+// password, nothing of them is in the clear in the folder, and a restore brings back the list
+// of imported lines as it was kept, still encrypted with the account's key.
+TEST_F(CliVersions, AnEncryptedAccountsVersionsOpenWithItsPassword) {
+    const std::shared_ptr<const AgeKey> key = AgeKey::Derive("s3cret", 10);
+    ASSERT_TRUE(key);
+    const AccountSeal seal{key, false};
+    auto save = [&](int n) {
+        DLL<Entry> entries;
+        for (int i = 0; i < n; ++i)
+            entries.Insert(entries.count(), MakeEntry(Check, std::to_string(100 + i), "3", "1",
+                                                      "2026", "Shop", "1000"));
+        const std::string bytes = EncryptedAccountBytes(entries, 50000, *key);
+        VersionKeeping keeping; // a protected account keeps no summary beside its versions
+        EXPECT_TRUE(SaveKeepingVersion(path, bytes, FileAttributes{}, keeping).written);
+        return bytes;
+    };
+    const std::string one = save(1);
+    WriteBytes(path + ".imports", seal.seal("corvane-imports 1\nlater-kind abc\n"));
+    save(2);
+    const std::string password = dir.file("password");
+    WriteBytes(password, "s3cret\n");
+
+    Outcome r = cli({"versions", path, "--password-file", password});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("  save  1 entry  490.00"), std::string::npos) << r.out;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const std::string bytes = ReadBytes(file.path().string());
+        EXPECT_EQ(bytes.find("Shop"), std::string::npos) << file.path();
+        EXPECT_EQ(bytes.find("later-kind"), std::string::npos) << file.path();
+    }
+
+    const std::vector<VersionRecord> kept = ListVersions(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    r = cli({"restore", path, kept[0].id, "--password-file", password});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(path), one);
+    const std::string list = ReadBytes(path + ".imports");
+    EXPECT_TRUE(IsAgeFile(list));
+    std::string opened, problem;
+    ASSERT_TRUE(seal.open(list, opened, problem)) << problem;
+    EXPECT_NE(opened.find("later-kind abc"), std::string::npos) << opened;
+
+    // Without the password nothing is restored.
+    r = cli({"restore", path, ListVersions(folder).at(0).id});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ReadBytes(path), one);
 }
 
 TEST_F(CliVersions, TheSettingsFileTurnsVersionsOffForTheToolToo) {
