@@ -219,6 +219,12 @@ bool ReadAccountAndReport(const CliOptions& options, CliHost& host, std::string&
                          "\"corvanep\"");
         return false;
     }
+    // An encrypted account is protected whatever its inner file says: nothing of it may be
+    // written in the clear beside it (a version's summary, the list of imported lines).
+    if (read > 0 && account.key) {
+        account.password.clear();
+        account.hasPassword = 1;
+    }
     return read > 0; // below: the password was not given; CliPassword said why
 }
 

@@ -166,6 +166,16 @@ TEST_F(CliVersions, AnEncryptedAccountsVersionsOpenWithItsPassword) {
     r = cli({"restore", path, ListVersions(folder).at(0).id});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(ReadBytes(path), one);
+
+    // An import keeps a version too, and leaves no summary of the account in the clear.
+    r = cli({"import", path, test::DataFile("statements/xml_utf8.ofx").string(), "--review", "add",
+             "--password-file", password});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(IsAgeFile(ReadBytes(path)));
+    EXPECT_EQ(ListVersions(folder).at(0).name.reason, VersionReason::BeforeImport);
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(ReadBytes(file.path().string()).find("entries "), std::string::npos)
+            << file.path();
 }
 
 TEST_F(CliVersions, TheSettingsFileTurnsVersionsOffForTheToolToo) {
