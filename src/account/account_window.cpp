@@ -537,10 +537,7 @@ void AccountWindow::onCommand(int command) {
 void AccountWindow::runReport() {
     Host& host = m_frame.host();
     ReportRequest request{
-        m_state.entries,
-        m_state.startingBalance,
-        FileNameToAnsi(ShownName(m_state)),
-        m_state.path.str(),
+        m_state.entries, m_state.startingBalance, FileNameToAnsi(ShownName(m_state)),
         m_frame.program().configDirectory,
         [this, &host](QWidget* owner, const TablePages& pages, const std::string& pdfPath) {
             QtPrintProgress progress(owner);

@@ -288,31 +288,34 @@ void ReportDialog::copyTable() {
     QApplication::clipboard()->setText(QString::fromUtf8(TableTabText(shownTable())));
 }
 
-bool ReportDialog::exportCsv() {
+namespace {
+
+// Asks where a report goes; nothing when the user cancels.
+std::optional<FileChoice> AskTarget(Host& host, const char* title, const char* filterName,
+                                    const char* extension) {
     FileDialogRequest dialog;
-    dialog.title = "Export Report";
-    dialog.filterName = "CSV Files";
-    dialog.filterPattern = "*.csv";
-    dialog.defaultExtension = "csv";
+    dialog.title = title;
+    dialog.filterName = filterName;
+    dialog.filterPattern = std::string("*.") + extension;
+    dialog.defaultExtension = extension;
     dialog.promptOverwrite = true;
-    std::optional<FileChoice> choice = m_host.saveFileDialog(dialog);
+    return host.saveFileDialog(dialog);
+}
+
+} // namespace
+
+bool ReportDialog::exportCsv() {
+    const std::optional<FileChoice> choice = AskTarget(m_host, "Export Report", "CSV Files", "csv");
     if (!choice)
         return false;
     const std::string title = FileNameToAnsi(choice->title);
-    // A report never takes the place of an account.
-    if (choice->path.ends_with(".cor") ||
-        (!m_request.accountPath.empty() && SameAccountFile(choice->path, m_request.accountPath))) {
-        m_host.messageBox(title + " is an account file.  A report is never written over an "
-                                  "account; please choose a name ending in .csv.",
-                          kCaption, MessageButtons::Ok, MessageIcon::Warning);
-        return false;
-    }
+    // The export writer refuses an account file, by its name or its first line, through links.
     switch (WriteExportFile(choice->path, ByCommentCsv(*m_report))) {
     case ExportWrite::Written:
         return true;
     case ExportWrite::AccountFile:
         m_host.messageBox(title + " is an account file.  A report is never written over an "
-                                  "account; please choose another name.",
+                                  "account; please choose a name ending in .csv.",
                           kCaption, MessageButtons::Ok, MessageIcon::Warning);
         return false;
     case ExportWrite::Failed:
@@ -328,13 +331,8 @@ bool ReportDialog::printReport(bool pdf) {
         return false;
     std::string path;
     if (pdf) {
-        FileDialogRequest dialog;
-        dialog.title = "Save Report as PDF";
-        dialog.filterName = "PDF Files";
-        dialog.filterPattern = "*.pdf";
-        dialog.defaultExtension = "pdf";
-        dialog.promptOverwrite = true;
-        std::optional<FileChoice> choice = m_host.saveFileDialog(dialog);
+        const std::optional<FileChoice> choice =
+            AskTarget(m_host, "Save Report as PDF", "PDF Files", "pdf");
         if (!choice)
             return false;
         if (choice->path.ends_with(".cor")) {

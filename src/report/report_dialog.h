@@ -35,7 +35,6 @@ struct ReportRequest {
     const DLL<Entry>& entries;
     Cents startingBalance = 0;
     std::string accountName;     // 8-bit, as the title shows it
-    std::string accountPath;     // so that an export is never written over the account
     std::string configDirectory; // where the choices are remembered
     ReportPrinter print;
 };

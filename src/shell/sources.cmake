@@ -20,8 +20,8 @@ list(APPEND CORE_SOURCES
 list(APPEND UI_SOURCES
     shell/frame_window.h
     shell/frame_window.cpp
-    shell/shortcut_menu.h
-    shell/shortcut_menu.cpp
+    shell/qt_shortcut_menu.h
+    shell/qt_shortcut_menu.cpp
     shell/about_dialog.h
     shell/about_dialog.cpp
     shell/qt_command_line.h

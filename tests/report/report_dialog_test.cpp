@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace corvane {
 namespace {
 
@@ -37,8 +39,7 @@ protected:
         host.date = Date{2026, 12, 12};
     }
     ReportRequest request() {
-        return ReportRequest{entries,      5000, "Checking.cor", dir.file("Checking.cor"),
-                             dir.file(""), {}};
+        return ReportRequest{entries, 5000, "Checking.cor", dir.file(""), {}};
     }
     QTreeWidgetItem* find(QTreeWidget* tree, const QString& label) {
         const auto items = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive, 0);
@@ -109,6 +110,15 @@ TEST_F(ReportDialogTest, ChoicesAreRememberedAndCopyAndExportTakeTheTable) {
         EXPECT_EQ(host.messages[0].text, "Checking.cor is an account file.  A report is never "
                                          "written over an account; please choose a name ending "
                                          "in .csv.");
+        // Nor through a link to an account whatever its name.
+        test::WriteBytes(dir.file("kept"), "corvane\r\r\n5000\r\r\n");
+        std::filesystem::create_symlink(dir.file("kept"), dir.file("link.csv"));
+        host.saveChoices.push_back(FileChoice{dir.file("link.csv"), "link.csv"});
+        EXPECT_FALSE(dialog.exportCsv());
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_TRUE(host.messages[1].text.starts_with("link.csv is an account file."))
+            << host.messages[1].text;
+        EXPECT_EQ(test::ReadBytes(dir.file("kept")), "corvane\r\r\n5000\r\r\n");
         host.saveChoices.push_back(FileChoice{dir.file("2026.csv"), "2026.csv"});
         EXPECT_TRUE(dialog.exportCsv());
         EXPECT_EQ(test::ReadBytes(dir.file("2026.csv")), ByCommentCsv(dialog.report()));

@@ -4,7 +4,7 @@
 #include "program/program.h"
 #include "shell/frame_window.h"
 #include "shell/qt_command_line.h"
-#include "shell/shortcut_menu.h"
+#include "shell/qt_shortcut_menu.h"
 #include "support/scripted_host.h"
 #include "support/test_data.h"
 

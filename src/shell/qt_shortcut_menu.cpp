@@ -1,4 +1,4 @@
-#include "shell/shortcut_menu.h"
+#include "shell/qt_shortcut_menu.h"
 
 #include <QAction>
 #include <QKeySequence>
